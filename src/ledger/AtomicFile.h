@@ -1,0 +1,24 @@
+// Crash-safe replacement of a file: the bytes go to a temporary file in the same
+// folder, are flushed to disk and the temporary file is renamed over the old one.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ledger {
+
+// Returns an empty text on success, otherwise why it failed (the old file is intact).
+std::string ReplaceFile(const std::string& path, std::string_view bytes);
+
+// Reads a whole file; empty when it cannot be opened. *missing tells whether it
+// does not exist.
+std::optional<std::string> ReadWholeFile(const std::string& path, bool* missing = nullptr);
+
+namespace testing {
+// Makes the next ReplaceFile fail after writing this many bytes of its temporary file.
+void FailNextWriteAfter(std::size_t bytes);
+}  // namespace testing
+
+}  // namespace ledger

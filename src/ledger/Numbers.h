@@ -1,0 +1,37 @@
+// Numbers read from and written as text, the way every box, label and file of the
+// program does it. All texts are UTF-8.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ledger {
+
+// The numeric value of a text: the number at its start, 0 when it has none.
+// Blanks, tabs and line feeds are skipped wherever they stand; an optional sign,
+// digits with at most one ".", and an optional exponent (E or D) are read; a leading
+// &H or &O reads a hexadecimal or octal whole number. Reading stops at the first
+// other character: "12円" -> 12, "1,000" -> 1, "1 000" -> 1000, "" -> 0.
+double NumericValue(std::string_view text);
+
+// Rounds to the nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4).
+double RoundHalfEven(double value);
+
+// The whole text read as one number: surrounding blanks, an optional sign, digits
+// with optional "," digit grouping, an optional decimal point and fraction, an
+// optional exponent. "1,000" -> 1000. Empty when the text is no number as a whole.
+std::optional<double> StrictNumericValue(std::string_view text);
+
+// Number text of a single-precision value: at most 7 significant digits, the shortest
+// plain decimal, a leading "-" for negatives, no blank, no grouping (1500, 1550.5, 0.3).
+std::string NumberText(float value);
+
+// Number text of a double-precision value with at most 15 significant digits.
+std::string NumberText15(double value);
+
+// The shortest plain decimal text that reads back to exactly the same single-precision
+// value; what the ledger files hold for an amount.
+std::string AmountFileText(float value);
+
+}  // namespace ledger
