@@ -1,0 +1,23 @@
+// The desktop around the program: opening a document with the user's usual viewer and
+// Qt's own Japanese strings.
+#pragma once
+
+#include <QString>
+
+class QCoreApplication;
+
+namespace platform {
+
+// Opens the file with the desktop's "open" action; failures are silent.
+void OpenDocument(const QString& path);
+
+// Loads Qt's Japanese translations (qtbase_ja) when they are installed.
+void InstallJapaneseTranslations(QCoreApplication& app);
+
+namespace testing {
+// In test mode OpenDocument only records the paths it was asked to open.
+void SetRecordOpenedDocuments(bool on);
+QStringList TakeOpenedDocuments();
+}  // namespace testing
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include "platform/MessageBoxes.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <deque>
+
+namespace platform {
+namespace {
+
+struct TestState {
+    bool on = false;
+    std::deque<Answer> answers;
+    QList<ShownMessage> shown;
+};
+
+TestState& Test() {
+    static TestState state;
+    return state;
+}
+
+QString DisplayText(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QMessageBox::Icon BoxIcon(Icon icon) {
+    switch (icon) {
+        case Icon::Question: return QMessageBox::Question;
+        case Icon::Exclamation: return QMessageBox::Warning;
+        case Icon::Information: return QMessageBox::Information;
+        case Icon::Critical: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+Answer ShowMessage(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                   bool systemModal, QWidget* parent) {
+    TestState& test = Test();
+    if (test.on) {
+        test.shown.append({text, title, icon, buttons, systemModal});
+        if (!test.answers.empty()) {
+            Answer a = test.answers.front();
+            test.answers.pop_front();
+            return a;
+        }
+        return buttons == Buttons::OK ? Answer::OK : Answer::Yes;
+    }
+
+    QMessageBox box(BoxIcon(icon), title, DisplayText(text), QMessageBox::NoButton, parent);
+    if (systemModal) {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    QPushButton* ok = nullptr;
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    QPushButton* cancel = nullptr;
+    if (buttons == Buttons::OK) {
+        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+    } else {
+        yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        if (buttons == Buttons::YesNoCancel) {
+            cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+            box.setEscapeButton(cancel);
+        } else {
+            box.setEscapeButton(no);
+        }
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked == yes && yes) return Answer::Yes;
+    if (clicked == no && no) return Answer::No;
+    if (clicked == cancel && cancel) return Answer::Cancel;
+    if (buttons == Buttons::YesNoCancel) return Answer::Cancel;
+    if (buttons == Buttons::YesNo) return Answer::No;
+    return Answer::OK;
+}
+
+namespace testing {
+void SetTestMode(bool on) {
+    Test().on = on;
+    Test().answers.clear();
+    Test().shown.clear();
+}
+void QueueAnswer(Answer answer) { Test().answers.push_back(answer); }
+QList<ShownMessage> TakeShown() {
+    QList<ShownMessage> shown;
+    shown.swap(Test().shown);
+    Test().answers.clear();
+    return shown;
+}
+}  // namespace testing
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// Every message box of the program goes through ShowMessage. Tests switch the layer into
+// test mode, queue the answers they want and read back every box that was shown.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+enum class Icon { Question, Exclamation, Information, Critical };
+enum class Buttons { OK, YesNo, YesNoCancel };
+enum class Answer { OK, Yes, No, Cancel };
+
+// Shows a modal box with Japanese buttons (はい, いいえ, キャンセル, OK) and returns the answer.
+// Line breaks in text may be CR LF, CR or LF. systemModal keeps the box above every window.
+Answer ShowMessage(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                   bool systemModal = false, QWidget* parent = nullptr);
+
+struct ShownMessage {
+    QString text;  // as passed, line breaks untouched
+    QString title;
+    Icon icon;
+    Buttons buttons;
+    bool systemModal;
+};
+
+namespace testing {
+// In test mode no box is shown: ShowMessage records the box and returns the next queued
+// answer, or the first button (OK or Yes) when none is queued.
+void SetTestMode(bool on);
+void QueueAnswer(Answer answer);
+// The boxes shown since the last call, oldest first; clears the record and the queue.
+QList<ShownMessage> TakeShown();
+}  // namespace testing
+
+}  // namespace platform
