@@ -13,6 +13,7 @@ namespace ledger {
 // digits with at most one ".", and an optional exponent (E or D) are read; a leading
 // &H or &O reads a hexadecimal or octal whole number. Reading stops at the first
 // other character: "12円" -> 12, "1,000" -> 1, "1 000" -> 1000, "" -> 0.
+// Always finite: a value beyond the double range becomes the largest double of its sign.
 double NumericValue(std::string_view text);
 
 // Rounds to the nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4).
@@ -33,5 +34,10 @@ std::string NumberText15(double value);
 // The shortest plain decimal text that reads back to exactly the same single-precision
 // value; what the ledger files hold for an amount.
 std::string AmountFileText(float value);
+
+// A double-precision value held as single precision: values beyond the single range
+// become the largest single value of their sign, NaN becomes 0 (never infinite, and
+// never the undefined conversion of an out-of-range double).
+float ToSingle(double value);
 
 }  // namespace ledger
