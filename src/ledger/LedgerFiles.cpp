@@ -1,0 +1,654 @@
+#include "ledger/LedgerFiles.h"
+
+#include <locale.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "ledger/AtomicFile.h"
+#include "ledger/Cp932.h"
+#include "ledger/Numbers.h"
+
+namespace ledger {
+namespace {
+
+// Reasons shown to the user.
+constexpr const char* kMissing = "ファイルがありません";
+constexpr const char* kUnreadable = "ファイルを読めません";
+constexpr const char* kEmpty = "ファイルが空です";
+constexpr const char* kTruncated = "ファイルが途中で終わっています";
+constexpr const char* kTooFewFields = "項目の数が足りません";
+constexpr const char* kTooManyFields = "項目の数が多すぎます";
+constexpr const char* kNotNumber = "数値ではありません";
+constexpr const char* kNotWhole = "整数ではありません";
+constexpr const char* kOutOfRange = "範囲外の値です";
+constexpr const char* kNotText = "文字列ではありません";
+constexpr const char* kUnclosedQuote = "引用符が閉じていません";
+constexpr const char* kAfterQuote = "引用符の後に余分な文字があります";
+constexpr const char* kBadEncoding = "文字コードが正しくありません";
+constexpr const char* kNoCategory = "項目名がありません";
+constexpr const char* kTooManyCategories = "項目名が多すぎます";
+constexpr const char* kBadName = "ファイル名に使えない文字があります";
+
+constexpr const char* kRightQuote = "\xE2\x80\x9D";  // ” stands in for a double quote
+
+constexpr int kDataFields = 2 * kMaxRows + 1;
+constexpr int kSettingsFields = 9;
+constexpr int kFavoriteFields = kMaxRows;
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void AppendNumber(std::string& out, unsigned value) {
+    char buffer[8];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void AppendAmount(std::string& out, float value) {
+    if (value == 0 || std::isnan(value)) {
+        out.push_back('0');
+        return;
+    }
+    out += AmountFileText(value);
+}
+
+// A text field between double quotes; a double quote inside becomes ”.
+void AppendText(std::string& out, std::string_view text) {
+    out.push_back('"');
+    for (std::size_t start = 0;;) {
+        std::size_t quote = text.find('"', start);
+        if (quote == std::string_view::npos) {
+            out.append(text.substr(start));
+            break;
+        }
+        out.append(text.substr(start, quote - start));
+        out += kRightQuote;
+        start = quote + 1;
+    }
+    out.push_back('"');
+}
+
+void EndRecord(std::string& out) { out += "\r\n"; }
+
+// A name whose files stay in the working directory.
+bool NamesLocalFile(std::string_view name) {
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '/' || static_cast<unsigned char>(c) < 0x20; });
+}
+
+SaveResult Save(const std::string& file, const std::string& bytes, bool replaced) {
+    SaveResult result;
+    result.charactersReplaced = replaced;
+    std::string reason = ReplaceFile(file, bytes);
+    if (!reason.empty()) {
+        result.error = FileError{file, 0, reason};
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+SaveResult Refuse(const std::string& file, const char* reason) {
+    SaveResult result;
+    result.error = FileError{file, 0, reason};
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+enum class FieldEnd { Comma, Line, File };
+
+struct Field {
+    std::string_view text;  // without the quotes, blanks around an unquoted field removed
+    bool quoted = false;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Splits bytes into fields and records. The delimiters are ASCII bytes that CP932
+// never uses as the second byte of a character, so this works on the raw file bytes.
+class Tokenizer {
+  public:
+    explicit Tokenizer(std::string_view bytes) : bytes_(bytes) {}
+
+    bool AtEnd() const { return pos_ >= bytes_.size(); }
+
+    // True when only blanks and line ends are left.
+    bool OnlyBlankLinesLeft() const {
+        for (std::size_t i = pos_; i < bytes_.size(); ++i) {
+            char c = bytes_[i];
+            if (!IsBlank(c) && c != '\r' && c != '\n') return false;
+        }
+        return true;
+    }
+
+    // Reads one field and what ends it; on a fault sets *reason and returns false.
+    bool Next(Field& field, FieldEnd& end, const char** reason) {
+        while (pos_ < bytes_.size() && IsBlank(bytes_[pos_])) ++pos_;
+        if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
+            std::size_t close = bytes_.find('"', pos_ + 1);
+            if (close == std::string_view::npos) {
+                *reason = kUnclosedQuote;
+                return false;
+            }
+            field.text = bytes_.substr(pos_ + 1, close - pos_ - 1);
+            field.quoted = true;
+            pos_ = close + 1;
+            while (pos_ < bytes_.size() && IsBlank(bytes_[pos_])) ++pos_;
+            if (!TakeEnd(end)) {
+                *reason = kAfterQuote;
+                return false;
+            }
+            return true;
+        }
+        std::size_t start = pos_;
+        while (pos_ < bytes_.size()) {
+            char c = bytes_[pos_];
+            if (c == ',' || c == '\n' ||
+                (c == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n'))
+                break;
+            ++pos_;
+        }
+        std::size_t stop = pos_;
+        while (stop > start && IsBlank(bytes_[stop - 1])) --stop;
+        field.text = bytes_.substr(start, stop - start);
+        field.quoted = false;
+        TakeEnd(end);
+        return true;
+    }
+
+  private:
+    bool TakeEnd(FieldEnd& end) {
+        if (pos_ >= bytes_.size()) {
+            end = FieldEnd::File;
+        } else if (bytes_[pos_] == ',') {
+            end = FieldEnd::Comma;
+            ++pos_;
+        } else if (bytes_[pos_] == '\n') {
+            end = FieldEnd::Line;
+            ++pos_;
+        } else if (bytes_[pos_] == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n') {
+            end = FieldEnd::Line;
+            pos_ += 2;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+};
+
+struct Failure {
+    int record = 0;
+    const char* reason = nullptr;
+};
+
+// Reads one record of exactly `count` fields into fields[0..count).
+bool ReadRecord(Tokenizer& tokens, int record, int count, Field* fields, Failure& failure) {
+    int n = 0;
+    FieldEnd end = FieldEnd::Comma;
+    while (end == FieldEnd::Comma) {
+        Field field;
+        const char* reason = nullptr;
+        if (!tokens.Next(field, end, &reason)) {
+            failure = {record, reason};
+            return false;
+        }
+        if (n < count) fields[n] = field;
+        ++n;
+    }
+    if (n < count) {
+        failure = {record, end == FieldEnd::File ? kTruncated : kTooFewFields};
+        return false;
+    }
+    if (n > count) {
+        failure = {record, kTooManyFields};
+        return false;
+    }
+    return true;
+}
+
+// A number as the files hold it: an optional sign, digits with at most one ".", at
+// least one digit, an optional exponent E or D with optional sign. Blanks are already
+// removed. Writes the form std::from_chars reads into clean.
+bool CleanNumber(std::string_view text, std::string& clean) {
+    clean.clear();
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') clean.push_back('-');
+        ++i;
+    }
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        clean.push_back(c);
+    }
+    if (!digits) return false;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        clean.push_back('e');
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) clean.push_back(text[i++]);
+        bool exponentDigits = false;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            clean.push_back(text[i]);
+            exponentDigits = true;
+        }
+        if (!exponentDigits) return false;
+    }
+    return i == text.size();
+}
+
+// Short runs of plain digits, by far the most common field, need no general conversion.
+bool SmallDigits(std::string_view text, unsigned& value) {
+    if (text.empty() || text.size() > 7) return false;
+    unsigned v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    value = v;
+    return true;
+}
+
+const char* ReadAmount(const Field& field, float& value, std::string& scratch) {
+    if (field.quoted) return kNotNumber;
+    unsigned small;
+    if (SmallDigits(field.text, small)) {
+        value = static_cast<float>(small);  // exact below 2^24
+        return nullptr;
+    }
+    if (!CleanNumber(field.text, scratch)) return kNotNumber;
+    auto result = std::from_chars(scratch.data(), scratch.data() + scratch.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large for single precision, or so small that it becomes 0 or a denormal.
+        static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+        value = strtof_l(scratch.c_str(), nullptr, c_locale);
+        if (std::isinf(value)) return kOutOfRange;
+        return nullptr;
+    }
+    if (result.ec != std::errc() || result.ptr != scratch.data() + scratch.size())
+        return kNotNumber;
+    if (!std::isfinite(value)) return kOutOfRange;
+    return nullptr;
+}
+
+// A whole number in 0..255 (category codes and 8-bit settings).
+const char* ReadByte(const Field& field, uint8_t& value, std::string& scratch) {
+    if (field.quoted) return kNotNumber;
+    unsigned small;
+    if (SmallDigits(field.text, small)) {
+        if (small > 255) return kOutOfRange;
+        value = static_cast<uint8_t>(small);
+        return nullptr;
+    }
+    if (!CleanNumber(field.text, scratch)) return kNotNumber;
+    double number = 0;
+    auto result = std::from_chars(scratch.data(), scratch.data() + scratch.size(), number);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Beyond the double range, or a tiny fraction.
+        return scratch.find("e-") != std::string::npos ? kNotWhole : kOutOfRange;
+    }
+    if (result.ec != std::errc() || result.ptr != scratch.data() + scratch.size())
+        return kNotNumber;
+    if (number != std::floor(number)) return kNotWhole;
+    if (number < 0 || number > 255) return kOutOfRange;
+    value = static_cast<uint8_t>(number);
+    return nullptr;
+}
+
+// Text fields are gathered as raw CP932 bytes while parsing and converted together at
+// the end in one pass: joined by double quotes, which no field holds.
+class TextBatch {
+  public:
+    void Add(std::string_view raw, int record, std::string* target) {
+        starts_.push_back(joined_.size());
+        records_.push_back(record);
+        targets_.push_back(target);
+        joined_.append(raw);
+        joined_.push_back('"');
+    }
+
+    bool Convert(Failure& failure) {
+        if (targets_.empty()) return true;
+        std::size_t bad = 0;
+        auto utf8 = Cp932ToUtf8(joined_, &bad);
+        if (!utf8) {
+            std::size_t index = static_cast<std::size_t>(
+                std::upper_bound(starts_.begin(), starts_.end(), bad) - starts_.begin());
+            failure = {records_[index == 0 ? 0 : index - 1], kBadEncoding};
+            return false;
+        }
+        std::size_t start = 0;
+        for (std::string* target : targets_) {
+            std::size_t quote = utf8->find('"', start);
+            target->assign(*utf8, start, quote - start);
+            start = quote + 1;
+        }
+        return true;
+    }
+
+  private:
+    std::string joined_;
+    std::vector<std::size_t> starts_;
+    std::vector<int> records_;
+    std::vector<std::string*> targets_;
+};
+
+bool Fail(FileError& error, const Failure& failure) {
+    error.record = failure.record;
+    error.reason = failure.reason;
+    return false;
+}
+
+bool Fail(FileError& error, int record, const char* reason) {
+    return Fail(error, Failure{record, reason});
+}
+
+bool ParseSettingsRecord(Tokenizer& tokens, LedgerFileContents& out, TextBatch& texts,
+                         FileError& error, std::string& scratch) {
+    Field f[kSettingsFields];
+    Failure failure;
+    if (!ReadRecord(tokens, 1, kSettingsFields, f, failure)) return Fail(error, failure);
+    uint8_t* bytes[] = {
+        &out.StartRowCount, &out.TargetPeriod, &out.TargetItem, nullptr, &out.LeapYear,
+        &out.AutoLoad,      nullptr,           &out.ClosingDay, nullptr};
+    for (int i = 0; i < kSettingsFields; ++i) {
+        const char* reason = nullptr;
+        if (bytes[i]) {
+            reason = ReadByte(f[i], *bytes[i], scratch);
+        } else if (i == 3) {
+            reason = ReadAmount(f[i], out.TargetAmount, scratch);
+        } else if (!f[i].quoted) {
+            reason = kNotText;
+        }
+        if (reason) return Fail(error, 1, reason);
+    }
+    texts.Add(f[6].text, 1, &out.LedgerName);
+    texts.Add(f[8].text, 1, &out.CurrencyUnit);
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+std::string FormatLedgerData(const Module1& m, bool* replaced) {
+    std::string out;
+    out.reserve(kDataRecords * 48);
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= kDaysInMonth[month]; ++day) {
+            for (int row = 1; row <= kMaxRows; ++row) {
+                AppendNumber(out, m.ItemCodes[month][day][row]);
+                out.push_back(',');
+                AppendAmount(out, m.ItemAmounts[month][day][row]);
+                out.push_back(',');
+            }
+            AppendText(out, m.DayMemos[month][day]);
+            EndRecord(out);
+        }
+    }
+    return Utf8ToCp932(out, replaced);
+}
+
+std::string FormatLedgerSettings(const Module1& m, const std::vector<std::string>& categories,
+                                 bool* replaced) {
+    std::string out;
+    AppendNumber(out, m.StartRowCount);
+    out.push_back(',');
+    AppendNumber(out, m.TargetPeriod);
+    out.push_back(',');
+    AppendNumber(out, m.TargetItem);
+    out.push_back(',');
+    AppendAmount(out, m.TargetAmount);
+    out.push_back(',');
+    AppendNumber(out, m.LeapYear);
+    out.push_back(',');
+    AppendNumber(out, m.AutoLoad);
+    out.push_back(',');
+    AppendText(out, m.LedgerName);
+    out.push_back(',');
+    AppendNumber(out, m.ClosingDay);
+    out.push_back(',');
+    AppendText(out, m.CurrencyUnit);
+    EndRecord(out);
+    for (int row = 1; row <= kMaxRows; ++row) {
+        AppendNumber(out, m.FavoriteCodes[row]);
+        if (row < kMaxRows) out.push_back(',');
+    }
+    EndRecord(out);
+    for (const std::string& name : categories) {
+        AppendText(out, name);
+        EndRecord(out);
+    }
+    return Utf8ToCp932(out, replaced);
+}
+
+std::string FormatStartupFile(uint8_t autoLoad, const std::string& ledgerName, bool* replaced) {
+    std::string out;
+    AppendNumber(out, autoLoad);
+    out.push_back(',');
+    AppendText(out, ledgerName);
+    EndRecord(out);
+    return Utf8ToCp932(out, replaced);
+}
+
+bool ParseLedgerData(std::string_view bytes, LedgerFileContents& out, FileError& error) {
+    if (bytes.empty()) return Fail(error, 1, kEmpty);
+    Tokenizer tokens(bytes);
+    TextBatch texts;
+    std::string scratch;
+    Field f[kDataFields];
+    Failure failure;
+    int record = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= kDaysInMonth[month]; ++day) {
+            ++record;
+            if (tokens.AtEnd()) return Fail(error, record, kTruncated);
+            if (!ReadRecord(tokens, record, kDataFields, f, failure)) return Fail(error, failure);
+            for (int row = 1; row <= kMaxRows; ++row) {
+                const char* reason =
+                    ReadByte(f[2 * row - 2], out.ItemCodes[month][day][row], scratch);
+                if (!reason)
+                    reason = ReadAmount(f[2 * row - 1], out.ItemAmounts[month][day][row], scratch);
+                if (reason) return Fail(error, record, reason);
+            }
+            if (!f[kDataFields - 1].quoted) return Fail(error, record, kNotText);
+            texts.Add(f[kDataFields - 1].text, record, &out.DayMemos[month][day]);
+        }
+    }
+    if (!texts.Convert(failure)) return Fail(error, failure);
+    return true;
+}
+
+bool ParseLedgerSettings(std::string_view bytes, LedgerFileContents& out, FileError& error) {
+    if (bytes.empty()) return Fail(error, 1, kEmpty);
+    Tokenizer tokens(bytes);
+    TextBatch texts;
+    std::string scratch;
+    if (!ParseSettingsRecord(tokens, out, texts, error, scratch)) return false;
+
+    Field f[kFavoriteFields];
+    Failure failure;
+    if (tokens.AtEnd()) return Fail(error, 2, kTruncated);
+    if (!ReadRecord(tokens, 2, kFavoriteFields, f, failure)) return Fail(error, failure);
+    for (int row = 1; row <= kMaxRows; ++row) {
+        if (const char* reason = ReadByte(f[row - 1], out.FavoriteCodes[row], scratch))
+            return Fail(error, 2, reason);
+    }
+
+    std::vector<std::string> categories;
+    int record = 2;
+    while (!tokens.OnlyBlankLinesLeft()) {
+        ++record;
+        if (categories.size() == static_cast<std::size_t>(kMaxCategories))
+            return Fail(error, record, kTooManyCategories);
+        Field name;
+        if (!ReadRecord(tokens, record, 1, &name, failure)) return Fail(error, failure);
+        if (!name.quoted) return Fail(error, record, kNotText);
+        categories.emplace_back(name.text);  // raw bytes, converted below
+    }
+    if (categories.empty()) return Fail(error, 3, kNoCategory);
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        texts.Add(categories[i], 3 + static_cast<int>(i), &categories[i]);
+    }
+    if (!texts.Convert(failure)) return Fail(error, failure);
+    if (!NamesLocalFile(out.LedgerName)) return Fail(error, 1, kBadName);
+    out.Categories = std::move(categories);
+    return true;
+}
+
+bool ParseStartupFile(std::string_view bytes, StartupFile& out, FileError& error) {
+    if (bytes.empty()) return Fail(error, 1, kEmpty);
+    Tokenizer tokens(bytes);
+    Field f[2];
+    Failure failure;
+    std::string scratch;
+    if (!ReadRecord(tokens, 1, 2, f, failure)) return Fail(error, failure);
+    if (const char* reason = ReadByte(f[0], out.AutoLoad, scratch)) return Fail(error, 1, reason);
+    if (!f[1].quoted) return Fail(error, 1, kNotText);
+    auto name = Cp932ToUtf8(f[1].text);
+    if (!name) return Fail(error, 1, kBadEncoding);
+    if (!NamesLocalFile(*name)) return Fail(error, 1, kBadName);
+    out.LedgerName = std::move(*name);
+    return true;
+}
+
+SaveResult SaveLedgerData(Module1& m) {
+    std::string file = m.LedgerName + kDataSuffix;
+    if (!NamesLocalFile(m.LedgerName)) return Refuse(file, kBadName);
+    bool replaced = false;
+    std::string bytes = FormatLedgerData(m, &replaced);
+    SaveResult result = Save(file, bytes, replaced);
+    if (result.ok) m.DataDirty = kNo;
+    return result;
+}
+
+SaveResult SaveLedgerSettings(Module1& m, const std::vector<std::string>& categories) {
+    std::string file = m.LedgerName + kSettingsSuffix;
+    if (!NamesLocalFile(m.LedgerName)) return Refuse(file, kBadName);
+    if (categories.empty()) return Refuse(file, kNoCategory);
+    if (categories.size() > static_cast<std::size_t>(kMaxCategories))
+        return Refuse(file, kTooManyCategories);
+    bool replaced = false;
+    std::string bytes = FormatLedgerSettings(m, categories, &replaced);
+    SaveResult result = Save(file, bytes, replaced);
+    if (result.ok) m.SettingsDirty = kNo;
+    return result;
+}
+
+namespace {
+
+// Reads one file of a ledger; false with error set when it is missing or unreadable.
+bool ReadLedgerFile(const std::string& file, std::string& bytes, FileError& error) {
+    bool missing = false;
+    auto read = ReadWholeFile(file, &missing);
+    if (!read) {
+        error = FileError{file, 0, missing ? kMissing : kUnreadable};
+        return false;
+    }
+    bytes = std::move(*read);
+    return true;
+}
+
+}  // namespace
+
+LedgerReadResult ReadLedgerFiles(const std::string& name) {
+    LedgerReadResult result;
+    std::string dataFile = name + kDataSuffix;
+    std::string settingsFile = name + kSettingsSuffix;
+    if (!NamesLocalFile(name)) {
+        result.error = FileError{dataFile, 0, kBadName};
+        return result;
+    }
+    auto contents = std::make_unique<LedgerFileContents>();
+    std::string bytes;
+    if (!ReadLedgerFile(dataFile, bytes, result.error)) return result;
+    if (!ParseLedgerData(bytes, *contents, result.error)) {
+        result.error.file = dataFile;
+        return result;
+    }
+    if (!ReadLedgerFile(settingsFile, bytes, result.error)) return result;
+    if (!ParseLedgerSettings(bytes, *contents, result.error)) {
+        result.error.file = settingsFile;
+        return result;
+    }
+    result.contents = std::move(contents);
+    return result;
+}
+
+void ApplyLedgerFiles(Module1& m, const LedgerFileContents& contents) {
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= kDaysInMonth[month]; ++day) {
+            for (int row = 1; row <= kMaxRows; ++row) {
+                m.ItemCodes[month][day][row] = contents.ItemCodes[month][day][row];
+                m.ItemAmounts[month][day][row] = contents.ItemAmounts[month][day][row];
+            }
+            m.DayMemos[month][day] = contents.DayMemos[month][day];
+        }
+    }
+    m.StartRowCount = contents.StartRowCount;
+    m.TargetPeriod = contents.TargetPeriod;
+    m.TargetItem = contents.TargetItem;
+    m.TargetAmount = contents.TargetAmount;
+    m.LeapYear = contents.LeapYear;
+    m.AutoLoad = contents.AutoLoad;
+    m.LedgerName = contents.LedgerName;
+    m.ClosingDay = contents.ClosingDay;
+    m.CurrencyUnit = contents.CurrencyUnit;
+    for (int row = 1; row <= kMaxRows; ++row) m.FavoriteCodes[row] = contents.FavoriteCodes[row];
+    m.LastCategoryIndex =
+        static_cast<uint8_t>(contents.Categories.empty() ? 0 : contents.Categories.size() - 1);
+}
+
+StartupReadResult ReadStartupFile() {
+    StartupReadResult result;
+    auto bytes = ReadWholeFile(kStartupFileName, &result.missing);
+    if (!bytes) {
+        result.error = FileError{kStartupFileName, 0, result.missing ? kMissing : kUnreadable};
+        return result;
+    }
+    StartupFile file;
+    if (!ParseStartupFile(*bytes, file, result.error)) {
+        result.error.file = kStartupFileName;
+        return result;
+    }
+    result.file = std::move(file);
+    return result;
+}
+
+SaveResult WriteStartupFile(uint8_t autoLoad, const std::string& ledgerName) {
+    if (!NamesLocalFile(ledgerName)) return Refuse(kStartupFileName, kBadName);
+    bool replaced = false;
+    std::string bytes = FormatStartupFile(autoLoad, ledgerName, &replaced);
+    return Save(kStartupFileName, bytes, replaced);
+}
+
+bool IsUsableLedgerName(std::string_view name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F) return false;
+        if (kNameForbiddenCharacters.find(static_cast<char>(c)) != std::string_view::npos)
+            return false;
+        // C1 control characters U+0080..U+009F are C2 80..C2 9F in UTF-8.
+        if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace ledger
