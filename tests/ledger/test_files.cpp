@@ -1,0 +1,605 @@
+// The three ledger files: exact bytes, round trips, faults reported with file and
+// record, and saves that never damage the previous file.
+#include <QtTest>
+#include <cfloat>
+#include <memory>
+
+#include "ledger/AtomicFile.h"
+#include "ledger/Cp932.h"
+#include "ledger/LedgerFiles.h"
+
+using namespace ledger;
+
+namespace {
+
+const QByteArray kZeroRecord = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n";
+
+QByteArray FileBytes(const QString& name) {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    return file.readAll();
+}
+
+void WriteBytes(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArrayList ZeroRecords() {
+    QByteArrayList records;
+    for (int i = 0; i < kDataRecords; ++i) records << kZeroRecord;
+    return records;
+}
+
+std::unique_ptr<Module1> FreshLedger(const std::string& name) {
+    auto m = std::make_unique<Module1>();
+    FillDaysInMonth(*m);
+    m->LedgerName = name;
+    return m;
+}
+
+// The settings of the "household" example: five rows, a monthly target of 30000 on
+// category 2, auto-load on, closing day 20, currency 円, favourite row 1.
+void SetHouseholdSettings(Module1& m) {
+    m.LedgerName = "household";
+    m.StartRowCount = 5;
+    m.TargetPeriod = 1;
+    m.TargetItem = 1;
+    m.TargetAmount = 30000;
+    m.LeapYear = 0;
+    m.AutoLoad = 1;
+    m.ClosingDay = 20;
+    m.CurrencyUnit = "円";
+    m.FavoriteCodes[1] = 1;
+}
+
+const QByteArray kHouseholdSettings =
+    "5,1,1,30000,0,1,\"household\",20,\"\x89\x7e\"\r\n"
+    "1,0,0,0,0,0,0,0,0,0\r\n"
+    "\"\x90\x48\x94\xef\"\r\n"
+    "\"\x8c\xf5\x94\x4d\x94\xef\"\r\n";
+
+// A full year: every day and row used, fractional, negative and large amounts, memos
+// with line breaks, commas and Japanese text, February 29 in a year that is not leap.
+void FillYear(Module1& m) {
+    const float amounts[] = {1500,     0.5f,  -300,    1550.5f, 0.1f,
+                             16777216, 1e30f, -1e-40f, 9999999, 1234.5677f};
+    int n = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= kDaysInMonth[month]; ++day) {
+            for (int row = 1; row <= kMaxRows; ++row, ++n) {
+                m.ItemCodes[month][day][row] = static_cast<uint8_t>((n * 7) % 11);
+                m.ItemAmounts[month][day][row] = amounts[n % 10] * static_cast<float>(1 + day % 3);
+            }
+            m.DayMemos[month][day] = std::to_string(month) + "月" + std::to_string(day) +
+                                     "日の買い物\r\nパン, 牛乳,卵\r\n" + (day % 2 ? "～①￢髙" : "");
+        }
+    m.LeapYear = 0;
+    m.DayMemos[2][29] = "閏日";
+    m.StartRowCount = 10;
+    m.TargetPeriod = 2;
+    m.TargetItem = 10;
+    m.TargetAmount = 1234567.9f;
+    m.AutoLoad = 0;
+    m.ClosingDay = 25;
+    m.CurrencyUnit = "ドル";
+    for (int row = 1; row <= kMaxRows; ++row) m.FavoriteCodes[row] = row % 3 ? row : 0;
+}
+
+const std::vector<std::string> kTenCategories = {
+    "食費", "光熱費", "交通費", "日用品", "医療", "娯楽", "衣服", "通信", "教育", "その他, 雑費"};
+
+}  // namespace
+
+class TestFiles : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString previousDir_;
+
+  private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        previousDir_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_->path()));
+    }
+    void cleanup() {
+        QDir::setCurrent(previousDir_);
+        dir_.reset();
+    }
+
+    void freshLedgerSaves366ZeroRecords() {
+        auto m = FreshLedger("household");
+        m->DataDirty = kYes;
+        m->DayMemos[1][0] = "scratch";  // day 0 and month 0 are never written
+        m->ItemAmounts[0][5][1] = 99;
+        SaveResult result = SaveLedgerData(*m);
+        QVERIFY(result.ok);
+        QVERIFY(!result.charactersReplaced);
+        QCOMPARE(m->DataDirty, kNo);
+        QCOMPARE(FileBytes("household.kzd"), kZeroRecord.repeated(kDataRecords));
+    }
+
+    void dayRecordsAreExact() {
+        auto m = FreshLedger("household");
+        m->ItemCodes[1][1][1] = 1;
+        m->ItemAmounts[1][1][1] = 1500;
+        m->ItemCodes[2][29][10] = 10;  // February 29 is record 60 even when not leap
+        m->ItemAmounts[2][29][10] = 0.5f;
+        m->ItemAmounts[12][31][2] = -0.25f;
+        QVERIFY(SaveLedgerData(*m).ok);
+        QByteArrayList records = ZeroRecords();
+        records[0] = "1,1500,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n";
+        records[59] = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,10,0.5,\"\"\r\n";
+        records[365] = "0,0,0,-0.25,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n";
+        QCOMPARE(FileBytes("household.kzd"), records.join());
+    }
+
+    void settingsAndStartupFilesAreExact() {
+        auto m = FreshLedger("");
+        SetHouseholdSettings(*m);
+        m->SettingsDirty = kYes;
+        QVERIFY(SaveLedgerSettings(*m, {"食費", "光熱費"}).ok);
+        QCOMPARE(m->SettingsDirty, kNo);
+        QCOMPARE(FileBytes("household_L"), kHouseholdSettings);
+
+        QVERIFY(WriteStartupFile(1, "household").ok);
+        QCOMPARE(FileBytes("M_sys"), QByteArray("1,\"household\"\r\n"));
+        StartupReadResult startup = ReadStartupFile();
+        QVERIFY(startup.file.has_value());
+        QCOMPARE(startup.file->AutoLoad, uint8_t(1));
+        QCOMPARE(startup.file->LedgerName, std::string("household"));
+    }
+
+    void emptyNameWritesDotKzdAndL() {
+        auto m = FreshLedger("");
+        QVERIFY(SaveLedgerData(*m).ok);
+        QVERIFY(SaveLedgerSettings(*m, {"食費"}).ok);
+        QVERIFY(QFile::exists(".kzd"));
+        QVERIFY(QFile::exists("_L"));
+    }
+
+    void cp932Characters_data() {
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("Windows forms of ～ and ￢, NEC circled one")
+            << "～①￢" << QByteArray("\x81\x60\x87\x40\x81\xca") << "～①￢";
+        QTest::newRow("IBM extension") << "髙" << QByteArray("\xfb\xfc") << "髙";
+        QTest::newRow("wave dash typed on Linux") << "〜" << QByteArray("\x81\x60") << "～";
+        QTest::newRow("half-width katakana") << "ｱｲ" << QByteArray("\xb1\xb2") << "ｱｲ";
+        QTest::newRow("currency word")
+            << "家計簿円" << QByteArray("\x89\xc6\x8c\x76\x95\xeb\x89\x7e") << "家計簿円";
+    }
+    void cp932Characters() {
+        QFETCH(QString, memo);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, readBack);
+        auto m = FreshLedger("household");
+        m->DayMemos[1][1] = memo.toStdString();
+        SaveResult result = SaveLedgerData(*m);
+        QVERIFY(result.ok);
+        QVERIFY(!result.charactersReplaced);
+        QVERIFY(SaveLedgerSettings(*m, {memo.toStdString()}).ok);
+        QByteArray data = FileBytes("household.kzd");
+        QVERIFY(data.startsWith(kZeroRecord.left(kZeroRecord.size() - 3) + bytes + "\"\r\n"));
+        QVERIFY(FileBytes("household_L").endsWith("\"" + bytes + "\"\r\n"));
+
+        LedgerReadResult read = ReadLedgerFiles("household");
+        QVERIFY(read.contents);
+        QCOMPARE(QString::fromStdString(read.contents->DayMemos[1][1]), readBack);
+        QCOMPARE(QString::fromStdString(read.contents->Categories.at(0)), readBack);
+    }
+
+    void fullYearRoundTrip() {
+        auto saved = FreshLedger("year");
+        FillYear(*saved);
+        QVERIFY(SaveLedgerData(*saved).ok);
+        QVERIFY(SaveLedgerSettings(*saved, kTenCategories).ok);
+        QByteArray data = FileBytes("year.kzd");
+        QByteArray settings = FileBytes("year_L");
+
+        LedgerReadResult read = ReadLedgerFiles("year");
+        QVERIFY2(read.contents, read.error.reason.c_str());
+        QCOMPARE(read.contents->Categories, kTenCategories);
+        auto loaded = FreshLedger("other");
+        loaded->LeapYear = 1;
+        ApplyLedgerFiles(*loaded, *read.contents);
+
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= kDaysInMonth[month]; ++day) {
+                for (int row = 1; row <= kMaxRows; ++row) {
+                    QCOMPARE(loaded->ItemCodes[month][day][row], saved->ItemCodes[month][day][row]);
+                    QCOMPARE(loaded->ItemAmounts[month][day][row],
+                             saved->ItemAmounts[month][day][row]);
+                }
+                QCOMPARE(loaded->DayMemos[month][day], saved->DayMemos[month][day]);
+            }
+        QCOMPARE(loaded->DayMemos[2][29], std::string("閏日"));
+        QCOMPARE(loaded->LeapYear, uint8_t(0));
+        QCOMPARE(loaded->StartRowCount, saved->StartRowCount);
+        QCOMPARE(loaded->TargetPeriod, saved->TargetPeriod);
+        QCOMPARE(loaded->TargetItem, saved->TargetItem);
+        QCOMPARE(loaded->TargetAmount, saved->TargetAmount);
+        QCOMPARE(loaded->AutoLoad, saved->AutoLoad);
+        QCOMPARE(loaded->ClosingDay, saved->ClosingDay);
+        QCOMPARE(loaded->CurrencyUnit, saved->CurrencyUnit);
+        QCOMPARE(loaded->LedgerName, std::string("year"));  // the name stored in the file
+        QCOMPARE(loaded->FavoriteCodes, saved->FavoriteCodes);
+        QCOMPARE(loaded->LastCategoryIndex, uint8_t(9));
+
+        QVERIFY(SaveLedgerData(*loaded).ok);
+        QVERIFY(SaveLedgerSettings(*loaded, read.contents->Categories).ok);
+        QCOMPARE(FileBytes("year.kzd"), data);
+        QCOMPARE(FileBytes("year_L"), settings);
+    }
+
+    void applyKeepsViewStateAndScratch() {
+        auto m = FreshLedger("household");
+        m->DayMemos[3][0] = "digest";
+        m->ItemAmounts[0][0][1] = 7;
+        m->ViewMode = 2;
+        m->RowCount = 8;
+        m->SelectedRow = 3;
+        m->DataDirty = kYes;
+        m->SettingsDirty = kYes;
+        LedgerFileContents contents;
+        contents.Categories = {"a", "b", "c"};
+        contents.ItemAmounts[3][0][1] = 5;  // never comes from a file; must not be copied
+        contents.DayMemos[2][29] = "leap day";
+        ApplyLedgerFiles(*m, contents);
+        QCOMPARE(m->DayMemos[3][0], std::string("digest"));
+        QCOMPARE(m->ItemAmounts[0][0][1], 7.0f);
+        QCOMPARE(m->ItemAmounts[3][0][1], 0.0f);
+        QCOMPARE(m->DayMemos[2][29], std::string("leap day"));
+        QCOMPARE(m->ViewMode, uint8_t(2));
+        QCOMPARE(m->RowCount, uint8_t(8));
+        QCOMPARE(m->SelectedRow, uint8_t(3));
+        QCOMPARE(m->DataDirty, kYes);
+        QCOMPARE(m->SettingsDirty, kYes);
+        QCOMPARE(m->LastCategoryIndex, uint8_t(2));
+    }
+
+    // Forms the writer never produces but the reader takes.
+    void readerAcceptsLooseForms_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<float>("amount");  // row 1 of January 1
+        QTest::addColumn<float>("target");
+        QTest::addColumn<int>("categories");
+        QByteArrayList records = ZeroRecords();
+        QByteArray zeros = records.join();
+        QTest::newRow("as written") << zeros << kHouseholdSettings << 0.0f << 30000.0f << 2;
+        records[0] = " 1 , .5 ,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, \"memo\" \r\n";
+        QTest::newRow("blanks, no leading zero")
+            << records.join() << kHouseholdSettings << 0.5f << 30000.0f << 2;
+        records[0] = "+1,-.5,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n";
+        QTest::newRow("signs") << records.join() << kHouseholdSettings << -0.5f << 30000.0f << 2;
+        records[0] = "1E+01,1.5e-3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n";
+        QByteArray settings = kHouseholdSettings;
+        settings.replace("30000", "1E+07");
+        QTest::newRow("exponents") << records.join() << settings << 1.5e-3f << 1e7f << 2;
+        QByteArray lf = zeros;
+        lf.replace("\r\n", "\n");
+        settings = kHouseholdSettings;
+        settings.replace("\r\n", "\n");
+        QTest::newRow("LF line ends") << lf << settings << 0.0f << 30000.0f << 2;
+        QTest::newRow("anything after record 366 and blank lines after the last name")
+            << zeros + "garbage,\"unclosed" << kHouseholdSettings + "\r\n\r\n"
+            << 0.0f << 30000.0f << 2;
+        settings = kHouseholdSettings;
+        settings.chop(2);
+        QTest::newRow("no line end after the last record")
+            << zeros.left(zeros.size() - 2) << settings << 0.0f << 30000.0f << 2;
+    }
+    void readerAcceptsLooseForms() {
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, settings);
+        QFETCH(float, amount);
+        QFETCH(float, target);
+        QFETCH(int, categories);
+        WriteBytes("household.kzd", data);
+        WriteBytes("household_L", settings);
+        LedgerReadResult read = ReadLedgerFiles("household");
+        QVERIFY2(read.contents, (read.error.file + " " + std::to_string(read.error.record) + " " +
+                                 read.error.reason)
+                                    .c_str());
+        QCOMPARE(read.contents->ItemAmounts[1][1][1], amount);
+        QCOMPARE(read.contents->TargetAmount, target);
+        QCOMPARE(int(read.contents->Categories.size()), categories);
+    }
+
+    void faultsAreReportedAndNothingIsLost_data() {
+        QTest::addColumn<QByteArray>("data");      // "<missing>": no such file
+        QTest::addColumn<QByteArray>("settings");  // "<missing>": no such file
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("record");
+        QTest::addColumn<QString>("reason");
+
+        const QByteArray good = ZeroRecords().join();
+        const QByteArray missing = "<missing>";
+        auto with = [](int index, const QByteArray& record) {
+            QByteArrayList records = ZeroRecords();
+            records[index - 1] = record;
+            return records.join();
+        };
+        QTest::newRow("missing data file")
+            << missing << kHouseholdSettings << "household.kzd" << 0 << "ファイルがありません";
+        QTest::newRow("missing settings file")
+            << good << missing << "household_L" << 0 << "ファイルがありません";
+        QTest::newRow("empty data file")
+            << QByteArray() << kHouseholdSettings << "household.kzd" << 1 << "ファイルが空です";
+        QTest::newRow("365 records") << kZeroRecord.repeated(365) << kHouseholdSettings
+                                     << "household.kzd" << 366 << "ファイルが途中で終わっています";
+        QTest::newRow("cut inside a record")
+            << good.left(good.size() - 20) << kHouseholdSettings << "household.kzd" << 366
+            << "ファイルが途中で終わっています";
+        QTest::newRow("20 fields")
+            << with(5, "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n") << kHouseholdSettings
+            << "household.kzd" << 5 << "項目の数が足りません";
+        QTest::newRow("22 fields")
+            << with(7, "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n") << kHouseholdSettings
+            << "household.kzd" << 7 << "項目の数が多すぎます";
+        QTest::newRow("empty line") << with(8, "\r\n") << kHouseholdSettings << "household.kzd" << 8
+                                    << "項目の数が足りません";
+        QTest::newRow("letter in an amount")
+            << with(10, "1,15o0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n") << kHouseholdSettings
+            << "household.kzd" << 10 << "数値ではありません";
+        QTest::newRow("quoted number")
+            << with(11, "\"1\",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n")
+            << kHouseholdSettings << "household.kzd" << 11 << "数値ではありません";
+        QTest::newRow("empty numeric field")
+            << with(12, "0,,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n") << kHouseholdSettings
+            << "household.kzd" << 12 << "数値ではありません";
+        QTest::newRow("code 256") << with(3, "256,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n")
+                                  << kHouseholdSettings << "household.kzd" << 3 << "範囲外の値です";
+        QTest::newRow("negative code")
+            << with(4, "0,0,-1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n") << kHouseholdSettings
+            << "household.kzd" << 4 << "範囲外の値です";
+        QTest::newRow("fractional code")
+            << with(4, "1.5,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n") << kHouseholdSettings
+            << "household.kzd" << 4 << "整数ではありません";
+        QTest::newRow("amount beyond single")
+            << with(6, "1,1e39,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n") << kHouseholdSettings
+            << "household.kzd" << 6 << "範囲外の値です";
+        QTest::newRow("unquoted memo")
+            << with(9, "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,memo\r\n") << kHouseholdSettings
+            << "household.kzd" << 9 << "文字列ではありません";
+        QTest::newRow("text after a closing quote")
+            << with(9, "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"a\"b\r\n") << kHouseholdSettings
+            << "household.kzd" << 9 << "引用符の後に余分な文字があります";
+        QTest::newRow("stray quote after the last memo")
+            << good.left(good.size() - 2) + "\"" + "\r\n"
+            << kHouseholdSettings << "household.kzd" << 366 << "引用符の後に余分な文字があります";
+        QTest::newRow("memo never closed")
+            << with(366, "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"open\r\n") << kHouseholdSettings
+            << "household.kzd" << 366 << "引用符が閉じていません";
+        QTest::newRow("invalid CP932 in a memo")
+            << with(100, "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"ab\x80\xa0\"\r\n")
+            << kHouseholdSettings << "household.kzd" << 100 << "文字コードが正しくありません";
+        QTest::newRow("lead byte cut by the quote")
+            << with(200, "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\x81\"\r\n")
+            << kHouseholdSettings << "household.kzd" << 200 << "文字コードが正しくありません";
+
+        QByteArray header = "5,1,1,30000,0,1,\"household\",20,\"\x89\x7e\"\r\n";
+        QByteArray favourites = "1,0,0,0,0,0,0,0,0,0\r\n";
+        QTest::newRow("settings without categories")
+            << good << header + favourites << "household_L" << 3 << "項目名がありません";
+        QTest::newRow("settings without favourites")
+            << good << header << "household_L" << 2 << "ファイルが途中で終わっています";
+        QTest::newRow("eleven categories")
+            << good << header + favourites + QByteArray("\"c\"\r\n").repeated(11) << "household_L"
+            << 13 << "項目名が多すぎます";
+        QTest::newRow("8-bit setting 300")
+            << good << "300,1,1,30000,0,1,\"household\",20,\"\"\r\n" + favourites + "\"c\"\r\n"
+            << "household_L" << 1 << "範囲外の値です";
+        QTest::newRow("settings record with 8 fields")
+            << good << "5,1,1,30000,0,1,\"household\",20\r\n" + favourites + "\"c\"\r\n"
+            << "household_L" << 1 << "項目の数が足りません";
+        QTest::newRow("unquoted ledger name")
+            << good << "5,1,1,30000,0,1,household,20,\"\"\r\n" + favourites + "\"c\"\r\n"
+            << "household_L" << 1 << "文字列ではありません";
+        QTest::newRow("ledger name reaching another folder")
+            << good << "5,1,1,30000,0,1,\"../x\",20,\"\"\r\n" + favourites + "\"c\"\r\n"
+            << "household_L" << 1 << "ファイル名に使えない文字があります";
+        QTest::newRow("letter in a favourite")
+            << good << header + "1,0,0,x,0,0,0,0,0,0\r\n" + "\"c\"\r\n"
+            << "household_L" << 2 << "数値ではありません";
+        QTest::newRow("unquoted category") << good << header + favourites + "\"a\"\r\nb\r\n"
+                                           << "household_L" << 4 << "文字列ではありません";
+        QTest::newRow("invalid CP932 in a category")
+            << good << header + favourites + "\"a\"\r\n\"\xff\"\r\n"
+            << "household_L" << 4 << "文字コードが正しくありません";
+    }
+    void faultsAreReportedAndNothingIsLost() {
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, file);
+        QFETCH(int, record);
+        QFETCH(QString, reason);
+
+        // A ledger already in memory, read from good files.
+        auto before = FreshLedger("year");
+        FillYear(*before);
+        QVERIFY(SaveLedgerData(*before).ok);
+        QVERIFY(SaveLedgerSettings(*before, kTenCategories).ok);
+        auto m = FreshLedger("");
+        LedgerReadResult good = ReadLedgerFiles("year");
+        QVERIFY(good.contents);
+        ApplyLedgerFiles(*m, *good.contents);
+        const QByteArray savedBefore = QByteArray::fromStdString(FormatLedgerData(*m)) +
+                                       QByteArray::fromStdString(FormatLedgerSettings(*m, {"x"}));
+
+        if (data != "<missing>") WriteBytes("household.kzd", data);
+        if (settings != "<missing>") WriteBytes("household_L", settings);
+        LedgerReadResult read = ReadLedgerFiles("household");
+        QVERIFY(!read.contents);
+        QCOMPARE(QString::fromStdString(read.error.file), file);
+        QCOMPARE(read.error.record, record);
+        QCOMPARE(QString::fromStdString(read.error.reason), reason);
+
+        QCOMPARE(QByteArray::fromStdString(FormatLedgerData(*m)) +
+                     QByteArray::fromStdString(FormatLedgerSettings(*m, {"x"})),
+                 savedBefore);
+        QCOMPARE(m->LedgerName, std::string("year"));
+        QCOMPARE(m->LastCategoryIndex, uint8_t(9));
+    }
+
+    void startupFile_data() {
+        QTest::addColumn<QByteArray>("bytes");  // "<missing>": no such file
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("name not CP932") << QByteArray("0,\"\x80\"\r\n") << false << false << "";
+        QTest::newRow("missing") << QByteArray("<missing>") << false << true << "";
+        QTest::newRow("one field") << QByteArray("1\r\n") << false << false << "";
+        QTest::newRow("flag 256") << QByteArray("256,\"a\"\r\n") << false << false << "";
+        QTest::newRow("CP932 name, no line end")
+            << QByteArray("1,\"\x89\xc6\x8c\x76\x95\xeb\"") << true << false << "家計簿";
+        QTest::newRow("name with a folder")
+            << QByteArray("1,\"/etc/x\"\r\n") << false << false << "";
+    }
+    void startupFile() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readable);
+        QFETCH(bool, missing);
+        QFETCH(QString, name);
+        if (bytes != "<missing>") WriteBytes("M_sys", bytes);
+        StartupReadResult result = ReadStartupFile();
+        QCOMPARE(result.file.has_value(), readable);
+        QCOMPARE(result.missing, missing);
+        if (readable) {
+            QCOMPARE(QString::fromStdString(result.file->LedgerName), name);
+        } else {
+            QCOMPARE(QString::fromStdString(result.error.file), QString("M_sys"));
+            QVERIFY(!result.error.reason.empty());
+        }
+    }
+
+    void failedSaveKeepsOldFileAndFlag_data() {
+        QTest::addColumn<bool>("settingsFile");
+        QTest::addColumn<bool>("directory");  // the target is a folder, not a failing write
+        QTest::newRow("data, write fails") << false << false;
+        QTest::newRow("settings, write fails") << true << false;
+        QTest::newRow("data, target is a folder") << false << true;
+        QTest::newRow("settings, target is a folder") << true << true;
+    }
+    void failedSaveKeepsOldFileAndFlag() {
+        QFETCH(bool, settingsFile);
+        QFETCH(bool, directory);
+        auto m = FreshLedger("household");
+        SetHouseholdSettings(*m);
+        const QString file = settingsFile ? "household_L" : "household.kzd";
+        QByteArray old;
+        if (directory) {
+            QVERIFY(QDir().mkdir(file));
+        } else {
+            QVERIFY(SaveLedgerData(*m).ok);
+            QVERIFY(SaveLedgerSettings(*m, {"食費"}).ok);
+            old = FileBytes(file);
+            testing::FailNextWriteAfter(10);
+        }
+        m->ItemAmounts[1][1][1] = 1500;
+        m->DayMemos[5][5] = "新しいメモ";
+        m->DataDirty = kYes;
+        m->SettingsDirty = kYes;
+        SaveResult result =
+            settingsFile ? SaveLedgerSettings(*m, {"食費", "光熱費"}) : SaveLedgerData(*m);
+        QVERIFY(!result.ok);
+        QCOMPARE(QString::fromStdString(result.error.file), file);
+        QVERIFY(!result.error.reason.empty());
+        QCOMPARE(settingsFile ? m->SettingsDirty : m->DataDirty, kYes);
+        if (directory) {
+            QVERIFY(QFileInfo(file).isDir());
+        } else {
+            QCOMPARE(FileBytes(file), old);
+        }
+        QStringList expected = {"household.kzd", "household_L"};
+        QCOMPARE(
+            QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            directory ? QStringList{file} : expected);  // no temporary file left behind
+
+        // The next save, without a fault, goes through.
+        if (!directory) {
+            QVERIFY((settingsFile ? SaveLedgerSettings(*m, {"食費", "光熱費"}) : SaveLedgerData(*m))
+                        .ok);
+            QCOMPARE(settingsFile ? m->SettingsDirty : m->DataDirty, kNo);
+            QVERIFY(FileBytes(file) != old);
+        }
+    }
+
+    void doubleQuoteIsWrittenAsRightQuote() {
+        auto m = FreshLedger("household");
+        m->DayMemos[1][1] = "say \"hi\", ok";
+        m->CurrencyUnit = "\"";
+        QVERIFY(SaveLedgerData(*m).ok);
+        QVERIFY(SaveLedgerSettings(*m, {"a\"b"}).ok);
+        QByteArray data = FileBytes("household.kzd");
+        QVERIFY(data.startsWith(
+            "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"say \x81\x68hi\x81\x68, ok\"\r\n"));
+        QVERIFY(FileBytes("household_L").contains(",\"\x81\x68\"\r\n"));
+        QVERIFY(FileBytes("household_L")
+                    .endsWith("\"a\x81\x68"
+                              "b\"\r\n"));
+        LedgerReadResult read = ReadLedgerFiles("household");
+        QVERIFY(read.contents);
+        QCOMPARE(read.contents->DayMemos[1][1], std::string("say ”hi”, ok"));
+        QCOMPARE(read.contents->Categories.at(0), std::string("a”b"));
+    }
+
+    void charactersCp932CannotHoldBecomeQuestionMarks() {
+        auto m = FreshLedger("household");
+        m->DayMemos[1][1] = "おにぎり🍙€x";
+        SaveResult result = SaveLedgerData(*m);
+        QVERIFY(result.ok);
+        QVERIFY(result.charactersReplaced);
+        QVERIFY(FileBytes("household.kzd")
+                    .startsWith(kZeroRecord.left(kZeroRecord.size() - 3) +
+                                "\x82\xa8\x82\xc9\x82\xac\x82\xe8??x\"\r\n"));
+        m->CurrencyUnit = "€";
+        result = SaveLedgerSettings(*m, {"食費"});
+        QVERIFY(result.ok);
+        QVERIFY(result.charactersReplaced);
+        m->CurrencyUnit = "円";
+        QVERIFY(!SaveLedgerSettings(*m, {"食費"}).charactersReplaced);
+    }
+
+    void settingsSaveRefusesUnreadableCategoryLists() {
+        auto m = FreshLedger("household");
+        QVERIFY(SaveLedgerSettings(*m, {"食費"}).ok);
+        const QByteArray old = FileBytes("household_L");
+        m->SettingsDirty = kYes;
+        QVERIFY(!SaveLedgerSettings(*m, {}).ok);
+        std::vector<std::string> eleven(11, "c");
+        QVERIFY(!SaveLedgerSettings(*m, eleven).ok);
+        QCOMPARE(m->SettingsDirty, kYes);
+        QCOMPARE(FileBytes("household_L"), old);
+    }
+
+    void usableLedgerName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("plain") << "household" << true;
+        QTest::newRow("Japanese with blanks") << "家計簿　２０２４ 年" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("dot") << "my.ledger" << true;
+        for (char c : std::string(kNameForbiddenCharacters))
+            QTest::newRow(qPrintable(QString("forbidden %1").arg(c)))
+                << QString("a%1b").arg(c) << false;
+        QTest::newRow("tab") << "a\tb" << false;
+        QTest::newRow("line feed") << "a\nb" << false;
+        QTest::newRow("delete") << "a\x7f" << false;
+        QTest::newRow("C1 control") << QString("a") + QChar(0x85) << false;
+    }
+    void usableLedgerName() {
+        QFETCH(QString, name);
+        QFETCH(bool, usable);
+        QCOMPARE(IsUsableLedgerName(name.toStdString()), usable);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFiles)
+#include "test_files.moc"
