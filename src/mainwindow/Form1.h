@@ -14,6 +14,8 @@
 #include "ledger/Module1.h"
 
 class QAction;
+class QContextMenuEvent;
+class QKeyEvent;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -31,16 +33,17 @@ class RowLabel;
 class Form1 : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     explicit Form1(ledger::Module1& state, QWidget* parent = nullptr);
     ~Form1() override;
 
     ledger::Module1& M;  // the shared state block
 
     // --- Controls (objectNames as the members; array elements "money(3)" etc.) ---
-    std::array<QPushButton*, 5> Command{};  // 1..4: month back, month forward, day back, day forward
-    QLineEdit* Text1 = nullptr;             // month box
-    QLineEdit* Text2 = nullptr;             // day box
+    std::array<QPushButton*, 5>
+        Command{};               // 1..4: month back, month forward, day back, day forward
+    QLineEdit* Text1 = nullptr;  // month box
+    QLineEdit* Text2 = nullptr;  // day box
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label7 = nullptr;  // target line
@@ -50,12 +53,12 @@ public:
     QComboBox* Combo1 = nullptr;      // category box; its list is the category list
     QPushButton* Command5 = nullptr;  // save
     QLabel* Label6 = nullptr;
-    QPushButton* Command1 = nullptr;  // add row
-    QPushButton* Command2 = nullptr;  // remove row
-    std::array<RowLabel*, ledger::kRows> Label{};     // 1..RowCount
-    std::array<QLineEdit*, ledger::kRows> money{};    // 1..RowCount
-    QLabel* Label3 = nullptr;                          // total caption
-    QLabel* Label4 = nullptr;                          // total; set only through SetLabel4
+    QPushButton* Command1 = nullptr;                // add row
+    QPushButton* Command2 = nullptr;                // remove row
+    std::array<RowLabel*, ledger::kRows> Label{};   // 1..RowCount
+    std::array<QLineEdit*, ledger::kRows> money{};  // 1..RowCount
+    QLabel* Label3 = nullptr;                       // total caption
+    QLabel* Label4 = nullptr;                       // total; set only through SetLabel4
 
     QGroupBox* Frame1 = nullptr;  // file list panel
     QListWidget* File1 = nullptr;
@@ -113,9 +116,9 @@ public:
     // Loads ChosenLedgerName; false (with a message naming the file, nothing changed)
     // when its files are missing or bad.
     bool LoadLedger();
-    void UpdateTargetLine();         // Label7 from the target settings and Combo1
-    void UpdateTotalCaption();       // Label3 from CurrencyUnit
-    void EnableLedgerMenus();        // the one-time enabling after the first load
+    void UpdateTargetLine();    // Label7 from the target settings and Combo1
+    void UpdateTotalCaption();  // Label3 from CurrencyUnit
+    void EnableLedgerMenus();   // the one-time enabling after the first load
 
     // --- Day navigation ---
     void Command_Click(int index);
@@ -123,6 +126,7 @@ public:
     void StoreDay();
     void ShowDay();
     void RefreshMemoWindow();  // ShowDay's memo step, filled in by the memo window
+    void StoreMemo();          // StoreDay's memo half, filled in by the memo window
     int CurrentMonth() const;  // whole-number value of Text1
     int CurrentDay() const;    // whole-number value of Text2
 
@@ -132,15 +136,23 @@ public:
     void Label_Click(int index);
     void Label_DblClick(int index);
     void Combo1_Click(int position);
-    void SelectAmount(int row);  // select the whole text of money(row) and focus it
+    void SelectAmount(int row);      // select the whole text of money(row) and focus it
     QStringList Categories() const;  // Combo1's list
+    // Combo1's entry at a 0-based position; empty when there is none.
+    QString CategoryName(int position) const;
+    // Replaces Combo1's list, keeping the text its edit field shows.
+    void FillCategories(const QStringList& names);
 
     // --- Amount entry and the total ---
     void money_Change(int index);
     void SetLabel4(const QString& caption);  // runs Label4_Change when the caption changes
     void Label4_Change();                    // the daily target check
 
+    // --- Summaries ---
+    void menu2_Click();  // the monthly summary
+
     // --- File commands ---
+    // (The signals of all controls and menu entries are connected in Form1.cpp.)
     void menu1_Click();
     void menu4_Click();
     void File1_Click();
@@ -157,11 +169,11 @@ public:
     void Command7_Click();
     void Command8_Click();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void BuildWindow();
     void BuildMenus();
     void BuildPanels();
@@ -171,4 +183,9 @@ private:
     bool money_KeyDown(int index, QKeyEvent* event);  // true when the key is swallowed
     void CompleteCalculation(int row);
     int RowOf(QObject* watched) const;
+    void PasteLimited(int row, const QString& text);  // a paste cut to the typing limit
+    void ShowAmountContextMenu(int row, QContextMenuEvent* event);
+    // The shown month and day when both index the tables (0..12, 0..31).
+    bool ShownDate(int& month, int& day) const;
+    void ReturnFromSummary();  // day arrows with the day box empty
 };

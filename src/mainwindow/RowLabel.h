@@ -1,0 +1,24 @@
+// The caption of an entry row: a label that reports a mouse press as a click and a
+// double-click as a double-click (Qt delivers the press first, as the rows rely on).
+#pragma once
+
+#include <QLabel>
+
+class RowLabel : public QLabel {
+    Q_OBJECT
+
+  public:
+    RowLabel(int index, QWidget* parent);
+    int index() const { return index_; }
+
+  signals:
+    void clicked(int index);
+    void doubleClicked(int index);
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    int index_;
+};

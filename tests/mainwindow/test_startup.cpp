@@ -1,0 +1,350 @@
+// The main window at start-up: its controls as designed, the start state without a
+// ledger, the automatic load of the ledger named in M_sys, and failed loads.
+#include <QFile>
+#include <QGroupBox>
+
+#include "Form1Fixture.h"
+#include "mainwindow/Colors.h"
+
+using form1::BackColor;
+using form1::TextColor;
+
+namespace {
+
+// A small ledger: three categories, entries on 15 June, a favourite on row 2.
+ledger::Module1 SampleLedger(const std::string& name) {
+    ledger::Module1 m;
+    ledger::FillDaysInMonth(m);
+    m.LedgerName = name;
+    m.StartRowCount = 5;
+    m.CurrencyUnit = "円";
+    m.ItemCodes[6][15][1] = 1;
+    m.ItemAmounts[6][15][1] = 1500;
+    m.ItemAmounts[6][15][3] = 250.5f;
+    m.FavoriteCodes[2] = 2;
+    return m;
+}
+
+const std::vector<std::string> kCategories = {"食費", "光熱費", "交通費"};
+
+}  // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void startsWithoutLedger();
+    void layoutAsDesigned();
+    void loadsLedgerNamedInStartupFile_data();
+    void loadsLedgerNamedInStartupFile();
+    void startupNameWinsOverStoredName();
+    void autoLoadOffStartsEmpty();
+    void failedAutoLoadStartsWithoutLedger_data();
+    void failedAutoLoadStartsWithoutLedger();
+    void failedLoadKeepsLedgerInMemory();
+};
+
+void TestStartup::startsWithoutLedger() {
+    Form1Fixture f;
+    Form1& w = f.Start();
+    QVERIFY(platform::testing::TakeShown().isEmpty());  // no M_sys: silent
+
+    QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳"));
+    QCOMPARE(f.W<QLineEdit>("Text1")->text(), QStringLiteral("6"));
+    QCOMPARE(f.W<QLineEdit>("Text2")->text(), QStringLiteral("15"));
+    for (int i = 1; i <= 5; ++i) {
+        QCOMPARE(f.RowLabel(i)->text(), QString());
+        QCOMPARE(BackColor(f.RowLabel(i)), QColor(255, 255, 255));  // none highlighted
+        QCOMPARE(f.Money(i)->text(), QString());
+    }
+    QVERIFY(w.findChild<QLabel*>("Label(6)") == nullptr);
+    QCOMPARE(f.Total(), QStringLiteral("0"));
+    QCOMPARE(TextColor(f.W<QLabel>("Label4")), QColor(0, 0, 0));
+    QCOMPARE(f.W<QLabel>("Label7")->text(), QString());
+    QCOMPARE(f.W<QLabel>("Label3")->text(), QStringLiteral("合計　￥"));
+    QVERIFY(!f.W<QLabel>("Label8")->isVisible());
+
+    // Only 新規, ファイルから読み出し, 終了, ヘルプファイル and バージョン情報 can be chosen.
+    for (const char* name : {"menu1", "menu4", "end", "menu10", "menu11"}) {
+        QVERIFY2(f.Action(name)->isEnabled(), name);
+    }
+    for (const char* name : {"menu3", "menu6", "menu7", "menu2", "menu5", "menu8", "menu9"}) {
+        QVERIFY2(!f.Action(name)->isEnabled(), name);
+    }
+    QVERIFY(!f.W<QComboBox>("Combo1")->isEnabled());
+    QCOMPARE(f.W<QComboBox>("Combo1")->currentText(), QStringLiteral("支出項目"));
+    QVERIFY(!f.W<QPushButton>("Command5")->isEnabled());
+
+    const ledger::Module1& m = *f.state;
+    QCOMPARE(int(m.RowCount), 5);
+    QCOMPARE(int(m.SelectedRow), 1);
+    QCOMPARE(int(m.LastCategoryIndex), 1);
+    QCOMPARE(int(m.ViewMode), 1);
+    QCOMPARE(int(m.DataDirty), 0);
+    QCOMPARE(int(m.SettingsDirty), 0);
+    QCOMPARE(int(m.LedgerLoaded), 0);
+    QCOMPARE(int(w.RowStep), 480);
+    const std::array<int, 13> days = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int month = 1; month <= 12; ++month) QCOMPARE(int(m.DaysInMonth[month]), days[month]);
+}
+
+void TestStartup::layoutAsDesigned() {
+    Form1Fixture f;
+    Form1& w = f.Start();
+
+    // Client area 4335 x 5430 twips below the menu bar; fixed size at the top-left corner.
+    QCOMPARE(platform::Twips(w.centralWidget()->width()), 4335);
+    QCOMPARE(platform::Twips(w.centralWidget()->height()), 5430);
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w.pos(), QPoint(0, 0));
+    QVERIFY(!w.windowIcon().isNull());
+
+    for (int i = 1; i <= 5; ++i) {
+        const int top = 2400 + 480 * (i - 1);
+        QCOMPARE(platform::Twips(f.RowLabel(i)->x()), 120);
+        QCOMPARE(TwipsTop(f.RowLabel(i)), top);
+        QCOMPARE(platform::Twips(f.RowLabel(i)->width()), 2055);
+        QCOMPARE(TwipsHeight(f.RowLabel(i)), 375);
+        QCOMPARE(platform::Twips(f.Money(i)->x()), 2280);
+        QCOMPARE(TwipsTop(f.Money(i)), top);
+        QCOMPARE(platform::Twips(f.Money(i)->width()), 1935);
+        QCOMPARE(f.Money(i)->maxLength(), 32767);  // the typing limit is not a length limit
+        QVERIFY(f.Money(i)->alignment() & Qt::AlignRight);
+        QVERIFY(!f.Money(i)->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(f.RowLabel(i)->font().bold());
+        QCOMPARE(f.RowLabel(i)->font().pointSizeF(), 12.0);
+    }
+    auto* label3 = f.W<QLabel>("Label3");
+    auto* label4 = f.W<QLabel>("Label4");
+    QCOMPARE(platform::Twips(label3->geometry().x()), 120);
+    QCOMPARE(TwipsTop(label3), 4920);
+    QCOMPARE(platform::Twips(label3->width()), 1335);
+    QCOMPARE(platform::Twips(label4->x()), 1440);
+    QCOMPARE(TwipsTop(label4), 4920);
+    QCOMPARE(platform::Twips(label4->width()), 2775);
+    QCOMPARE(BackColor(label3), QColor(255, 224, 192));
+    QCOMPARE(BackColor(label4), QColor(255, 224, 192));
+    QVERIFY(label4->font().italic() && label4->font().bold());
+    QCOMPARE(label4->font().pointSizeF(), 14.25);
+    QVERIFY(label4->alignment() & Qt::AlignRight);
+    QCOMPARE(label3->font().pointSizeF(), 15.75);
+
+    QCOMPARE(BackColor(f.W<QLabel>("Label7")), QColor(224, 224, 224));
+    QCOMPARE(BackColor(f.W<QLabel>("Label5")), QColor(224, 224, 224));
+    QCOMPARE(BackColor(f.W<QLabel>("Label6")), QColor(224, 224, 224));
+    QCOMPARE(BackColor(f.W<QLabel>("Label8")), QColor(192, 192, 192));
+    QCOMPARE(TextColor(f.W<QLabel>("Label8")), QColor(255, 0, 0));
+    QCOMPARE(f.W<QPushButton>("Command4")->palette().color(QPalette::Button),
+             QColor(192, 192, 192));
+    QCOMPARE(f.W<QLabel>("Label6")->text(),
+             QStringLiteral("↓クリックで選択\u3000\u3000\u3000\u3000\u3000\u3000   "
+                            "\u3000ダブルクリックで削除"));
+    QVERIFY(f.W<QLineEdit>("Text1")->isReadOnly());
+    QVERIFY(f.W<QLineEdit>("Text2")->isReadOnly());
+
+    const QStringList captions = {"←", "→", "←", "→"};
+    for (int i = 1; i <= 4; ++i) {
+        QCOMPARE(f.W<QPushButton>(QStringLiteral("Command(%1)").arg(i))->text(), captions[i - 1]);
+    }
+    // The panels lie hidden where Form_Load put them.
+    for (const char* name : {"Frame1", "Frame2", "Frame3"}) {
+        QVERIFY2(!f.W<QGroupBox>(name)->isVisible(), name);
+    }
+    QCOMPARE(platform::Twips(f.W<QGroupBox>("Frame1")->x()), 120);
+    QCOMPARE(TwipsTop(f.W<QGroupBox>("Frame2")), 960);
+    for (int k = 0; k < 10; ++k) {
+        QVERIFY(!f.W<QWidget>(QStringLiteral("Check(%1)").arg(k))->isEnabled());
+    }
+
+    // Menus in order, separators named.
+    QMenu* menu00 = f.W<QMenu>("menu00");
+    QStringList names;
+    for (QAction* a : menu00->actions()) names << a->objectName();
+    QCOMPARE(names, QStringList({"menu1", "menu4", "haihun1", "menu3", "haihun2", "end"}));
+    QCOMPARE(f.W<QMenu>("menu02")->title(), QStringLiteral("集計"));
+    QCOMPARE(f.Action("menu8")->text(), QStringLiteral("〆日で集計"));
+    QVERIFY(f.Action("haihun3")->isSeparator());
+}
+
+void TestStartup::loadsLedgerNamedInStartupFile_data() {
+    QTest::addColumn<int>("startRows");
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("targetItem");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("totalCaption");
+    QTest::addColumn<QString>("targetLine");
+
+    QTest::newRow("3 start rows show five") << 3 << "円" << 1 << 0 << 5 << "合計 ￥"
+                                            << "目標：月の食費は30000円以内におさえるぞ！";
+    QTest::newRow("10 start rows") << 10 << "えん" << 0 << 3 << 10 << "合計 ￥"
+                                   << "目標：1日の使ったお金は30000えん以内におさえるぞ！";
+    QTest::newRow("other currency") << 5 << "ドル" << 2 << 2 << 5 << "合計 ドル"
+                                    << "目標：１年の交通費は30000ドル以内におさえるぞ！";
+    QTest::newRow("backslash, no such period") << 6 << "\\" << 7 << 1 << 6 << "合計 ￥"
+                                               << "目標：の光熱費は30000\\以内におさえるぞ！";
+}
+
+void TestStartup::loadsLedgerNamedInStartupFile() {
+    QFETCH(int, startRows);
+    QFETCH(QString, currency);
+    QFETCH(int, period);
+    QFETCH(int, targetItem);
+    QFETCH(int, rows);
+    QFETCH(QString, totalCaption);
+    QFETCH(QString, targetLine);
+
+    Form1Fixture f;
+    ledger::Module1 m = SampleLedger("household");
+    m.StartRowCount = static_cast<uint8_t>(startRows);
+    m.CurrencyUnit = currency.toStdString();
+    m.TargetPeriod = static_cast<uint8_t>(period);
+    m.TargetItem = static_cast<uint8_t>(targetItem);
+    m.TargetAmount = 30000;
+    Form1Fixture::WriteLedger(m, kCategories);
+
+    Form1& w = f.Start();
+    QVERIFY(platform::testing::TakeShown().isEmpty());
+    QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳　[household]"));
+    QCOMPARE(int(f.state->RowCount), rows);
+    QCOMPARE(int(f.state->StartRowCount), startRows);  // the setting itself is kept
+    QCOMPARE(platform::Twips(w.centralWidget()->height()), 5430 + (rows - 5) * 480);
+    QCOMPARE(TwipsTop(f.W<QLabel>("Label4")), 4920 + (rows - 5) * 480);
+    QCOMPARE(f.W<QLabel>("Label3")->text(), totalCaption);
+    QCOMPARE(f.W<QLabel>("Label7")->text(), targetLine);
+
+    // Today's entries; the favourite row takes its category into the day's data.
+    QCOMPARE(f.RowLabel(1)->text(), QStringLiteral("食費"));
+    QCOMPARE(f.Money(1)->text(), QStringLiteral("1500"));
+    QCOMPARE(f.RowLabel(2)->text(), QStringLiteral("光熱費"));
+    QCOMPARE(int(f.state->ItemCodes[6][15][2]), 2);
+    QCOMPARE(f.Money(2)->text(), QString());
+    QCOMPARE(f.Money(3)->text(), QStringLiteral("250.5"));
+    QCOMPARE(f.Total(), QStringLiteral("1750.5"));
+
+    QCOMPARE(w.Categories(), QStringList({"食費", "光熱費", "交通費"}));
+    QCOMPARE(int(f.state->LastCategoryIndex), 2);
+    QCOMPARE(int(f.state->LedgerLoaded), 1);
+    QCOMPARE(int(f.state->DataDirty), 0);  // the favourite pre-fill does not count as a change
+    for (const char* name :
+         {"menu1", "menu2", "menu3", "menu5", "menu6", "menu7", "menu8", "menu9", "menu4"}) {
+        QVERIFY2(f.Action(name)->isEnabled(), name);
+    }
+    QVERIFY(f.W<QComboBox>("Combo1")->isEnabled());
+    QCOMPARE(f.W<QComboBox>("Combo1")->currentText(), QStringLiteral("支出項目"));
+    QVERIFY(f.W<QPushButton>("Command5")->isEnabled());
+    QVERIFY(!f.W<QLabel>("Label8")->isVisible());
+}
+
+void TestStartup::startupNameWinsOverStoredName() {
+    Form1Fixture f;
+    ledger::Module1 m = SampleLedger("stored");
+    Form1Fixture::WriteLedger(m, kCategories, false);
+    QVERIFY(QFile::rename("stored.kzd", "household.kzd"));
+    QVERIFY(QFile::rename("stored_L", "household_L"));
+    QVERIFY(ledger::WriteStartupFile(1, "household").ok);
+
+    f.Start();
+    QCOMPARE(f.state->LedgerName, std::string("household"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("ミルテ帳　[household]"));
+}
+
+void TestStartup::autoLoadOffStartsEmpty() {
+    Form1Fixture f;
+    ledger::Module1 m = SampleLedger("household");
+    Form1Fixture::WriteLedger(m, kCategories, false);
+    QVERIFY(ledger::WriteStartupFile(0, "household").ok);
+
+    f.Start();
+    QVERIFY(platform::testing::TakeShown().isEmpty());
+    QCOMPARE(f.window->ChosenLedgerName, std::string("household"));
+    QCOMPARE(int(f.state->LedgerLoaded), 0);
+    QCOMPARE(f.Money(1)->text(), QString());
+    QVERIFY(!f.Action("menu3")->isEnabled());
+}
+
+void TestStartup::failedAutoLoadStartsWithoutLedger_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("data file missing") << "remove-data"
+                                       << "household.kzd"
+                                       << "";
+    QTest::newRow("settings file missing") << "remove-settings"
+                                           << "household_L"
+                                           << "";
+    QTest::newRow("data file cut short") << "truncate-data"
+                                         << "household.kzd"
+                                         << "行目";
+    QTest::newRow("letters for an amount") << "letters"
+                                           << "household.kzd"
+                                           << "2 行目";
+}
+
+void TestStartup::failedAutoLoadStartsWithoutLedger() {
+    QFETCH(QString, damage);
+    QFETCH(QString, file);
+    QFETCH(QString, detail);
+
+    Form1Fixture f;
+    ledger::Module1 m = SampleLedger("household");
+    Form1Fixture::WriteLedger(m, kCategories);
+    if (damage == "remove-data") QVERIFY(QFile::remove("household.kzd"));
+    if (damage == "remove-settings") QVERIFY(QFile::remove("household_L"));
+    if (damage == "truncate-data" || damage == "letters") {
+        QFile data("household.kzd");
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = data.readAll().split('\n');
+        data.close();
+        if (damage == "truncate-data") lines = lines.mid(0, 100);
+        if (damage == "letters") lines[1] = "0,abc,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r";
+        QVERIFY(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        data.write(lines.join('\n'));
+    }
+
+    Form1& w = f.Start();
+    const QList<platform::ShownMessage> shown = platform::testing::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].title, QStringLiteral("エラー"));
+    QCOMPARE(shown[0].icon, platform::Icon::Exclamation);
+    QCOMPARE(shown[0].buttons, platform::Buttons::OK);
+    QVERIFY2(shown[0].text.contains(file), qPrintable(shown[0].text));
+    QVERIFY2(shown[0].text.contains(detail), qPrintable(shown[0].text));
+
+    // As without a ledger: nothing of the damaged ledger reached the window or the tables.
+    QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳"));
+    QCOMPARE(int(f.state->LedgerLoaded), 0);
+    QCOMPARE(w.Categories(), QStringList());
+    QCOMPARE(f.Money(1)->text(), QString());
+    QCOMPARE(f.state->ItemAmounts[6][15][1], 0.0f);
+    QCOMPARE(int(f.state->RowCount), 5);
+    QVERIFY(!f.Action("menu3")->isEnabled());
+    QVERIFY(!f.W<QComboBox>("Combo1")->isEnabled());
+    QCOMPARE(f.state->LedgerName, std::string());
+}
+
+void TestStartup::failedLoadKeepsLedgerInMemory() {
+    Form1Fixture f;
+    ledger::Module1 m = SampleLedger("household");
+    Form1Fixture::WriteLedger(m, kCategories);
+    Form1& w = f.Start();
+    f.Type(2, "777");
+
+    w.ChosenLedgerName = "absent";
+    QVERIFY(!w.LoadLedger());
+    const QList<platform::ShownMessage> shown = platform::testing::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown[0].text.contains("absent.kzd"));
+
+    QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳　[household]"));
+    QCOMPARE(f.state->LedgerName, std::string("household"));
+    QCOMPARE(w.Categories(), QStringList({"食費", "光熱費", "交通費"}));
+    QCOMPARE(f.Money(2)->text(), QStringLiteral("777"));
+    QCOMPARE(f.state->ItemAmounts[6][15][1], 1500.0f);
+    QCOMPARE(f.state->CurrencyUnit, std::string("円"));
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
