@@ -131,11 +131,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool* missing)
         close(fd);
         return std::nullopt;
     }
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+    // One byte more than the size, so that a file read whole ends in a read of 0 bytes.
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
     std::size_t got = 0;
     while (true) {
-        if (got == bytes.size()) bytes.resize(bytes.size() + 65536);
+        if (got == bytes.size()) bytes.resize(bytes.size() * 2);
         ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;

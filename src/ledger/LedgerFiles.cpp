@@ -53,6 +53,13 @@ void AppendAmount(std::string& out, float value) {
         out.push_back('0');
         return;
     }
+    if (std::fabs(value) < 1e9f && value == std::trunc(value)) {
+        // Whole amounts, the usual case: plain digits.
+        char buffer[16];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long>(value));
+        out.append(buffer, result.ptr);
+        return;
+    }
     out += AmountFileText(value);
 }
 
