@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -62,7 +63,19 @@ struct Form1Fixture {
     void Click(const QString& name) const {
         QTest::mouseClick(W<QPushButton>(name), Qt::LeftButton);
     }
-    void Type(int row, const QString& keys) const { QTest::keyClicks(Money(row), keys); }
+    // Types the text key by key; characters beyond Latin-1 arrive as typed text alone.
+    void Type(int row, const QString& keys) const {
+        for (QChar c : keys) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(Money(row), c.toLatin1());
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(Money(row), &press);
+                QApplication::sendEvent(Money(row), &release);
+            }
+        }
+    }
     void Key(int row, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) const {
         QTest::keyClick(Money(row), key, mods);
     }

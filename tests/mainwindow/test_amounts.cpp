@@ -1,0 +1,324 @@
+// The amount boxes: the keypad calculator, moving between rows with Enter and the
+// arrows, which keys mark the ledger as changed, the typing limit, and the total.
+#include <QClipboard>
+
+#include "Form1Fixture.h"
+#include "mainwindow/Colors.h"
+
+using form1::TextColor;
+
+namespace {
+
+const QColor kBlack(0, 0, 0);
+const QColor kRed(255, 0, 0);
+
+// Plays a little script into amount box 1: digits and signs are typed, "P" and "M" are
+// the keypad's plus and minus keys, "E" is Enter.
+void Play(Form1Fixture& f, int row, const QString& script) {
+    for (QChar c : script) {
+        if (c == 'P') {
+            f.Key(row, Qt::Key_Plus, Qt::KeypadModifier);
+        } else if (c == 'M') {
+            f.Key(row, Qt::Key_Minus, Qt::KeypadModifier);
+        } else if (c == 'E') {
+            f.Key(row, Qt::Key_Return);
+        } else {
+            f.Type(row, QString(c));
+        }
+    }
+}
+
+}  // namespace
+
+class TestAmounts : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void calculator_data();
+    void calculator();
+    void workedSubtraction();
+    void pendingCalculationFollowsTheFocus();
+    void arrowsAndEnterMove();
+    void edgeArrowsKeepCalculationPending();
+    void keysMarkLedgerChanged_data();
+    void keysMarkLedgerChanged();
+    void typingLimitedToSevenCharacters();
+    void total_data();
+    void total();
+    void dailyTargetColours();
+};
+
+void TestAmounts::calculator_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("total");  // row 2 holds 1000
+    QTest::newRow("500 - 200") << "500M200E"
+                               << "300"
+                               << "1300";
+    QTest::newRow("500 + 200") << "500P200E"
+                               << "700"
+                               << "1700";
+    QTest::newRow("100 + 50 + 25") << "100P50P25E"
+                                   << "175"
+                                   << "1175";
+    QTest::newRow("minus then plus") << "100M30P5E"
+                                     << "75"
+                                     << "1075";
+    QTest::newRow("plus in an empty box holds 0") << "P"
+                                                  << "+"
+                                                  << "1000";
+    QTest::newRow("lone sign completes as 0") << "40PE"
+                                              << "40"
+                                              << "1040";
+    QTest::newRow("letters complete as 0") << "40PabE"
+                                           << "40"
+                                           << "1040";
+    QTest::newRow("leading number of 12円") << "5P12円E"
+                                            << "17"
+                                            << "1017";
+    // The held amount is single precision, the sum double: 0.1 is held as 0.100000001490116.
+    QTest::newRow("held amount is single precision") << "0.1P0.2E"
+                                                     << "0.300000001490116"
+                                                     << "1000.30000000149";
+    QTest::newRow("minus below zero") << "50M80E"
+                                      << "-30"
+                                      << "970";
+}
+
+void TestAmounts::calculator() {
+    QFETCH(QString, script);
+    QFETCH(QString, box);
+    QFETCH(QString, total);
+    Form1Fixture f;
+    f.Start();
+    f.Type(2, "1000");
+    Play(f, 1, script);
+    QCOMPARE(f.Money(1)->text(), box);
+    QCOMPARE(f.Total(), total);
+    if (script.endsWith('E')) {
+        QCOMPARE(int(f.window->CalcPlusPending), 0);
+        QCOMPARE(int(f.window->CalcMinusPending), 0);
+    }
+}
+
+void TestAmounts::workedSubtraction() {
+    Form1Fixture f;
+    Form1& w = f.Start();
+    f.Type(1, "500");
+    QCOMPARE(f.Total(), QStringLiteral("500"));
+    f.Key(1, Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(w.CalcOperand, 500.0f);
+    QCOMPARE(int(w.CalcMinusPending), -1);
+    QCOMPARE(int(w.CalcPlusPending), 0);
+    QCOMPARE(f.Money(1)->text(), QStringLiteral("-"));
+    QCOMPARE(f.Total(), QStringLiteral("0"));  // the held amount is in no box
+    f.Type(1, "200");
+    QCOMPARE(f.Money(1)->text(), QStringLiteral("-200"));
+    QCOMPARE(f.Total(), QStringLiteral("-200"));
+    f.Key(1, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(f.Money(1)->text(), QStringLiteral("300"));
+    QCOMPARE(f.Total(), QStringLiteral("300"));
+}
+
+void TestAmounts::pendingCalculationFollowsTheFocus() {
+    Form1Fixture f;
+    Form1& w = f.Start();
+    f.Type(2, "120");
+    f.Key(2, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::mouseClick(f.RowLabel(4), Qt::LeftButton);
+    f.Type(4, "50");
+    f.Key(4, Qt::Key_Return);
+    QCOMPARE(f.Money(4)->text(), QStringLiteral("170"));
+    QCOMPARE(f.Money(2)->text(), QStringLiteral("+"));
+    QCOMPARE(f.Total(), QStringLiteral("170"));
+    QCOMPARE(QApplication::focusWidget(), f.Money(4));  // completing does not move on
+
+    // A result longer than seven characters is shown whole.
+    f.Money(3)->setText("9999999");
+    f.Key(3, Qt::Key_Plus, Qt::KeypadModifier);
+    f.Type(3, "1");
+    f.Key(3, Qt::Key_Return);
+    QCOMPARE(f.Money(3)->text(), QStringLiteral("10000000"));
+    Q_UNUSED(w);
+}
+
+void TestAmounts::arrowsAndEnterMove() {
+    Form1Fixture f;
+    f.Start();
+    f.Type(4, "42");
+    f.Type(3, "7");
+    f.Key(3, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), f.Money(4));
+    QCOMPARE(f.Money(4)->selectedText(), QStringLiteral("42"));
+    QCOMPARE(f.Money(3)->text(), QStringLiteral("7"));  // Enter types nothing
+
+    f.Key(4, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), f.Money(3));
+    QCOMPARE(f.Money(3)->selectedText(), QStringLiteral("7"));
+    f.Key(3, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), f.Money(4));
+
+    f.Money(5)->setFocus();
+    f.Key(5, Qt::Key_Return);  // last row: nothing happens
+    QCOMPARE(QApplication::focusWidget(), f.Money(5));
+    QCOMPARE(f.Money(5)->text(), QString());
+
+    // An arrow that moves completes a pending calculation first.
+    f.Type(2, "10");
+    f.Key(2, Qt::Key_Plus, Qt::KeypadModifier);
+    f.Type(2, "5");
+    f.Key(2, Qt::Key_Down);
+    QCOMPARE(f.Money(2)->text(), QStringLiteral("15"));
+    QCOMPARE(QApplication::focusWidget(), f.Money(3));
+    QCOMPARE(int(f.window->CalcPlusPending), 0);
+}
+
+void TestAmounts::edgeArrowsKeepCalculationPending() {
+    Form1Fixture f;
+    Form1& w = f.Start();
+    f.Type(1, "10");
+    f.Key(1, Qt::Key_Plus, Qt::KeypadModifier);
+    f.Type(1, "5");
+    f.Key(1, Qt::Key_Up);
+    QCOMPARE(f.Money(1)->text(), QStringLiteral("+5"));
+    QCOMPARE(int(w.CalcPlusPending), -1);
+
+    f.Money(5)->setFocus();
+    f.Type(5, "1");
+    f.Key(5, Qt::Key_Down);
+    QCOMPARE(f.Money(5)->text(), QStringLiteral("1"));
+    QCOMPARE(int(w.CalcPlusPending), -1);
+    QCOMPARE(QApplication::focusWidget(), f.Money(5));
+    f.Key(5, Qt::Key_Return);
+    QCOMPARE(f.Money(5)->text(), QStringLiteral("11"));
+}
+
+void TestAmounts::keysMarkLedgerChanged_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("dirty");
+    const int none = Qt::NoModifier;
+    const int keypad = Qt::KeypadModifier;
+    QTest::newRow("digit") << int(Qt::Key_5) << none << -1;
+    QTest::newRow("letter") << int(Qt::Key_A) << none << -1;
+    QTest::newRow("keypad digit") << int(Qt::Key_7) << keypad << -1;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << -1;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << none << -1;
+    QTest::newRow("left arrow") << int(Qt::Key_Left) << none << -1;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << none << -1;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << keypad << -1;
+    QTest::newRow("main keyboard plus") << int(Qt::Key_Plus) << none << -1;
+    QTest::newRow("main keyboard minus") << int(Qt::Key_Minus) << none << -1;
+    QTest::newRow("up arrow") << int(Qt::Key_Up) << none << 0;
+    QTest::newRow("down arrow") << int(Qt::Key_Down) << none << 0;
+    QTest::newRow("keypad plus") << int(Qt::Key_Plus) << keypad << 0;
+    QTest::newRow("keypad minus") << int(Qt::Key_Minus) << keypad << 0;
+}
+
+void TestAmounts::keysMarkLedgerChanged() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, dirty);
+    Form1Fixture f;
+    f.Start();
+    f.Money(2)->setText("12");
+    QCOMPARE(int(f.state->DataDirty), 0);  // text set by code does not count
+    f.Key(2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(int(f.state->DataDirty), dirty);
+
+    // The main keyboard's signs are ordinary characters.
+    if (modifiers == Qt::NoModifier && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
+        QCOMPARE(f.Money(2)->text().size(), 3);
+        QCOMPARE(int(f.window->CalcPlusPending), 0);
+        QCOMPARE(int(f.window->CalcMinusPending), 0);
+    }
+}
+
+void TestAmounts::typingLimitedToSevenCharacters() {
+    Form1Fixture f;
+    f.Start();
+    f.Type(1, "123456789");
+    QCOMPARE(f.Money(1)->text(), QStringLiteral("1234567"));
+    f.Key(1, Qt::Key_Backspace);
+    f.Type(1, "89");
+    QCOMPARE(f.Money(1)->text(), QStringLiteral("1234568"));
+    f.Money(1)->selectAll();
+    f.Type(1, "5");  // typing over a selection is no eighth character
+    QCOMPARE(f.Money(1)->text(), QStringLiteral("5"));
+
+    // Text set by the program is never cut, and counts whole in the total.
+    f.Money(2)->setText("123456789012");
+    QCOMPARE(f.Money(2)->text(), QStringLiteral("123456789012"));
+    QCOMPARE(f.Total(), QStringLiteral("123456789017"));
+    f.Key(2, Qt::Key_Backspace);
+    QCOMPARE(f.Money(2)->text(), QStringLiteral("12345678901"));
+
+    // A paste is cut to what could be typed.
+    QGuiApplication::clipboard()->setText("98765432");
+    f.Money(3)->setText("12");
+    f.Money(3)->end(false);
+    f.Key(3, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.Money(3)->text(), QStringLiteral("1298765"));
+}
+
+void TestAmounts::total_data() {
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("five empty rows") << QStringList() << "0";
+    QTest::newRow("1,000 and 12円") << QStringList({"1,000", "12円"}) << "13";
+    QTest::newRow("1550.5") << QStringList({"1550", "0.5"}) << "1550.5";
+    QTest::newRow("-300") << QStringList({"-500", "200"}) << "-300";
+    QTest::newRow("0.3") << QStringList({"0.1", "0.2"}) << "0.3";
+    QTest::newRow("signs and letters") << QStringList({"+50", "-", "abc", "1 000"}) << "1050";
+    QTest::newRow("exponent") << QStringList({"1E3", "2.5e-1"}) << "1000.25";
+    QTest::newRow("all five rows") << QStringList({"1", "2", "3", "4", "5"}) << "15";
+}
+
+void TestAmounts::total() {
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, total);
+    Form1Fixture f;
+    f.Start();
+    for (int i = 0; i < boxes.size(); ++i) f.Money(i + 1)->setText(boxes[i]);
+    QCOMPARE(f.Total(), total);
+}
+
+void TestAmounts::dailyTargetColours() {
+    Form1Fixture f;
+    Form1& w = f.Start();
+    w.FillCategories({"食費", "光熱費"});
+    ledger::Module1& m = *f.state;
+
+    // All spending, 3000 a day: equal stays black, one more yen turns red.
+    m.TargetPeriod = 0;
+    m.TargetItem = 2;
+    m.TargetAmount = 3000;
+    f.Type(1, "1000");
+    f.Type(2, "2000");
+    QCOMPARE(TextColor(f.W<QLabel>("Label4")), kBlack);
+    f.Type(3, "1");
+    QCOMPARE(TextColor(f.W<QLabel>("Label4")), kRed);
+    for (int i = 1; i <= 5; ++i) QCOMPARE(TextColor(f.RowLabel(i)), kBlack);
+    f.Key(3, Qt::Key_Backspace);
+    QCOMPARE(TextColor(f.W<QLabel>("Label4")), kBlack);
+
+    // One category, 1000 a day: only the row of that category turns red.
+    m.TargetItem = 0;
+    m.TargetAmount = 1000;
+    f.RowLabel(4)->setText("食費");
+    f.RowLabel(5)->setText("光熱費");
+    f.Money(4)->setText("1500");
+    f.Money(5)->setText("1500");
+    QCOMPARE(TextColor(f.RowLabel(4)), kRed);
+    QCOMPARE(TextColor(f.RowLabel(5)), kBlack);
+    QCOMPARE(TextColor(f.RowLabel(1)), kBlack);  // 1000 without a category
+    QCOMPARE(TextColor(f.W<QLabel>("Label4")), kBlack);
+
+    // Outside the day view the check leaves the colours alone.
+    m.ViewMode = 2;
+    f.Money(4)->setText("10");
+    QCOMPARE(TextColor(f.RowLabel(4)), kRed);
+}
+
+QTEST_MAIN(TestAmounts)
+#include "test_amounts.moc"
