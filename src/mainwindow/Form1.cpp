@@ -62,8 +62,13 @@ QLineEdit* MakeDateBox(QWidget* parent, const QString& name, QRect twips) {
 
 }  // namespace
 
+// The icon lives in the gui library's resources, which a static library does not register
+// by itself.
+static void InitResources() { Q_INIT_RESOURCE(resources); }
+
 Form1::Form1(ledger::Module1& state, QWidget* parent) : QMainWindow(parent), M(state) {
     setObjectName(QStringLiteral("Form1"));
+    InitResources();
     setWindowTitle(form1::kProductName);
     setWindowIcon(QIcon(QStringLiteral(":/mirutecho.png")));
     // Fixed single border: minimise button, no maximise button, no resizing.

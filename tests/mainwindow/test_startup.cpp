@@ -99,7 +99,8 @@ void TestStartup::layoutAsDesigned() {
     QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(w.pos(), QPoint(0, 0));
-    QVERIFY(!w.windowIcon().isNull());
+    QVERIFY(QFile::exists(QStringLiteral(":/mirutecho.png")));
+    QVERIFY(!w.windowIcon().pixmap(32, 32).isNull());
 
     for (int i = 1; i <= 5; ++i) {
         const int top = 2400 + 480 * (i - 1);
