@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOption>
+#include <QTextLayout>
 #include <QValidator>
 #include <algorithm>
 #include <cmath>
@@ -92,6 +95,37 @@ class WrappingCheckBox : public QCheckBox {
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// A label whose caption wraps at its width with the line pitch of the font's pixel size,
+// the pitch the designed label heights were laid out for (four lines of the 9 pt font
+// fit the instruction label's 735 twips).
+class WrappingLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect area = contentsRect();
+        const int pitch =
+            std::min(QFontMetrics(font()).lineSpacing(), QFontInfo(font()).pixelSize());
+        QTextLayout layout(text(), font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (int y = 0;; y += pitch) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(area.width());
+            line.setPosition(QPointF(0, y));
+        }
+        layout.endLayout();
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+        layout.draw(&p, area.topLeft());
+    }
+};
+
 // Takes the characters a ledger name cannot hold out of whatever reaches the file-name
 // box by pasting, dropping or the input method; typed keys are refused before this.
 class LedgerNameValidator : public QValidator {
@@ -123,7 +157,7 @@ void SetBackColor(QWidget* w, const QColor& color) {
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption,
                   const QRect& geometry) {
-    auto* label = Named(new QLabel(caption, parent), name);
+    auto* label = Named(new WrappingLabel(caption, parent), name);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
