@@ -1,0 +1,194 @@
+// The whole life of a ledger: a first start without a startup file, a new ledger set up
+// in the settings dialog, amounts on several days, a save, the three files byte for byte,
+// and a fresh start in the same folder that opens the ledger again.
+#include <QCheckBox>
+#include <QFile>
+#include <QListWidget>
+
+#include "ledger/Cp932.h"
+#include "mainwindow/Form1Fixture.h"
+#include "settings/Form2.h"
+
+using platform::testing::TakeShown;
+
+namespace {
+
+template <typename T = QWidget>
+T* D(Form2* dialog, const char* name) {
+    T* w = dialog->findChild<T*>(QString::fromLatin1(name));
+    if (w == nullptr) qFatal("no dialog control %s", name);
+    return w;
+}
+
+// Types text key by key; characters beyond ASCII arrive as key events carrying the text.
+void Type(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+            QTest::keyClick(w, c.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+void Retype(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    Type(box, text);
+}
+
+// Picks an entry of a combo box's list with the arrow keys, as from its drop-down list.
+void Pick(QComboBox* combo, int index) {
+    combo->setFocus();
+    if (combo->currentIndex() == index) QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() < index) QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > index) QTest::keyClick(combo, Qt::Key_Up);
+}
+
+QByteArray Bytes(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QByteArray Cp932(const QString& text) {
+    return QByteArray::fromStdString(ledger::Utf8ToCp932(text.toStdString()));
+}
+
+// The data file of a year with entries on June 15 and 16 only, written out by hand.
+QByteArray ExpectedData() {
+    const int days[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    QByteArray out;
+    for (int m = 1; m <= 12; ++m) {
+        for (int d = 1; d <= days[m]; ++d) {
+            if (m == 6 && d == 15) {
+                out += "1,1200,2,350,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n";
+            } else if (m == 6 && d == 16) {
+                out += "3,800,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n";
+            } else {
+                out += "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n";
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestLedgerLife : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void newLedgerToReopenedLedger();
+};
+
+void TestLedgerLife::newLedgerToReopenedLedger() {
+    Form1Fixture f;
+    Form1* w = &f.Start();
+    QVERIFY(TakeShown().isEmpty());  // no startup file: a quiet start without a ledger
+    QCOMPARE(w->windowTitle(), QStringLiteral("ミルテ帳"));
+    for (const char* name : {"menu2", "menu3", "menu5", "menu6", "menu7", "menu8", "menu9"}) {
+        QVERIFY2(!f.Action(QString::fromLatin1(name))->isEnabled(), name);
+    }
+
+    // 新規: the question, then the dialog for a new ledger.
+    f.Action(QStringLiteral("menu1"))->trigger();
+    QCOMPARE(TakeShown().value(0).text, QStringLiteral("現在の状態を初期化します"));
+    Form2* d = w->findChild<Form2*>(QStringLiteral("Form2"));
+    QVERIFY(d != nullptr);
+    QVERIFY(d->isVisible());
+    auto* list = D<QListWidget>(d, "List1");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("食費"));
+    QCOMPARE(list->item(1)->text(), QStringLiteral("光熱費"));
+
+    Retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
+    QTest::mouseClick(D<QCheckBox>(d, "Check2"), Qt::LeftButton, {}, QPoint(6, 10));
+    // 交通費 goes in ahead of the selected 光熱費.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    Retype(D<QLineEdit>(d, "Text4"), QStringLiteral("交通費"));
+    QTest::mouseClick(D<QPushButton>(d, "Command3"), Qt::LeftButton);
+    QCOMPARE(list->item(1)->text(), QStringLiteral("交通費"));
+    QCOMPARE(list->item(2)->text(), QStringLiteral("光熱費"));
+    Retype(D<QLineEdit>(d, "Text1"), QStringLiteral("6"));
+    Pick(D<QComboBox>(d, "Combo1"), 1);  // 月
+    Pick(D<QComboBox>(d, "Combo2"), 1);  // 交通費
+    Retype(D<QLineEdit>(d, "Text2"), QStringLiteral("30000"));
+    Retype(D<QLineEdit>(d, "Text5"), QStringLiteral("25"));
+    Retype(D<QComboBox>(d, "Combo3")->lineEdit(), QStringLiteral("えん"));
+    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QVERIFY(TakeShown().isEmpty());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w->findChild<Form2*>() == nullptr);
+
+    for (const char* name : {"menu2", "menu3", "menu5", "menu6", "menu7", "menu9"}) {
+        QVERIFY2(f.Action(QString::fromLatin1(name))->isEnabled(), name);
+    }
+    QVERIFY(!f.Action(QStringLiteral("menu8"))->isEnabled());
+    QVERIFY(f.W<QPushButton>(QStringLiteral("Command5"))->isEnabled());
+    auto* combo = f.W<QComboBox>(QStringLiteral("Combo1"));
+    QVERIFY(combo->isEnabled());
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(Bytes(QStringLiteral("M_sys")), QByteArray("1,\"household\"\r\n"));
+    const QString targetLine = QStringLiteral("目標：月の交通費は30000円以内におさえるぞ！");
+    QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(), targetLine);
+    QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ￥"));
+
+    // June 15: 食費 1200 and 交通費 350; June 16: 光熱費 800.
+    QTest::mouseClick(f.RowLabel(1), Qt::LeftButton);
+    Pick(combo, 0);
+    f.Type(1, QStringLiteral("1200"));
+    QTest::mouseClick(f.RowLabel(2), Qt::LeftButton);
+    Pick(combo, 1);
+    f.Type(2, QStringLiteral("350"));
+    QCOMPARE(f.Total(), QStringLiteral("1550"));
+    f.Click(QStringLiteral("Command(4)"));
+    QTest::mouseClick(f.RowLabel(1), Qt::LeftButton);
+    Pick(combo, 2);
+    f.Type(1, QStringLiteral("800"));
+    f.Click(QStringLiteral("Command(3)"));
+    QCOMPARE(f.Money(2)->text(), QStringLiteral("350"));
+
+    f.Click(QStringLiteral("Command5"));
+    const QList<platform::ShownMessage> shown = TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("ファイル名「household」で保存しました"));
+    QCOMPARE(shown[0].title, QStringLiteral("保存完了"));
+
+    QCOMPARE(Bytes(QStringLiteral("household.kzd")), ExpectedData());
+    QCOMPARE(Bytes(QStringLiteral("household_L")),
+             Cp932(QStringLiteral("6,1,1,30000,0,1,\"household\",25,\"円\"\r\n"
+                                  "0,0,0,0,0,0,0,0,0,0\r\n"
+                                  "\"食費\"\r\n\"交通費\"\r\n\"光熱費\"\r\n")));
+    QCOMPARE(Bytes(QStringLiteral("M_sys")), QByteArray("1,\"household\"\r\n"));
+
+    // Everything is saved, so closing asks nothing.
+    QVERIFY(w->close());
+    QVERIFY(TakeShown().isEmpty());
+
+    // A fresh start in the same folder opens the ledger on the same day.
+    f.window.reset();
+    f.state = std::make_unique<ledger::Module1>();
+    w = &f.Start();
+    QVERIFY(TakeShown().isEmpty());
+    QCOMPARE(w->windowTitle(), QStringLiteral("ミルテ帳　[household]"));
+    QCOMPARE(f.W<QLineEdit>(QStringLiteral("Text1"))->text(), QStringLiteral("6"));
+    QCOMPARE(f.W<QLineEdit>(QStringLiteral("Text2"))->text(), QStringLiteral("15"));
+    QCOMPARE(f.state->RowCount, 6);
+    const QStringList labels{"食費", "交通費", "", "", "", ""};
+    const QStringList amounts{"1200", "350", "", "", "", ""};
+    for (int i = 1; i <= 6; ++i) {
+        QCOMPARE(f.RowLabel(i)->text(), labels[i - 1]);
+        QCOMPARE(f.Money(i)->text(), amounts[i - 1]);
+    }
+    QCOMPARE(f.Total(), QStringLiteral("1550"));
+    QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(), targetLine);
+    QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ￥"));
+    f.Click(QStringLiteral("Command(4)"));
+    QCOMPARE(f.RowLabel(1)->text(), QStringLiteral("光熱費"));
+    QCOMPARE(f.Money(1)->text(), QStringLiteral("800"));
+}
+
+QTEST_MAIN(TestLedgerLife)
+#include "test_ledgerlife.moc"
