@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <array>
 
 #include "ledger/Numbers.h"
 #include "mainwindow/Colors.h"
@@ -16,24 +17,26 @@ namespace {
 float SingleValue(const QString& text) { return ledger::ToSingle(ledger::NumericValue(U8(text))); }
 }  // namespace
 
+// Every colour is worked out first and then set once, which is the same as turning all
+// black and then the exceeded ones red, without repainting a red label twice per step.
 void Form1::Label4_Change() {
     if (M.TargetPeriod != 0 || M.ViewMode != 1) return;
     const int rows = M.RowCount;
-    form1::SetTextColor(Label4, form1::kBlack);
-    for (int i = 1; i <= rows; ++i) form1::SetTextColor(Label[i], form1::kBlack);
+    bool totalRed = false;
+    std::array<bool, ledger::kRows> rowRed{};
 
     if (M.TargetItem == M.LastCategoryIndex + 1) {
-        if (SingleValue(Label4->text()) > M.TargetAmount) {
-            form1::SetTextColor(Label4, form1::kRed);
+        totalRed = SingleValue(Label4->text()) > M.TargetAmount;
+    } else if (M.TargetItem <= M.LastCategoryIndex) {
+        const QString name = CategoryName(M.TargetItem);
+        for (int i = 1; i <= rows && !name.isEmpty(); ++i) {
+            rowRed[i] = Label[i]->text() == name && SingleValue(money[i]->text()) > M.TargetAmount;
         }
-        return;
     }
-    if (M.TargetItem > M.LastCategoryIndex) return;  // names neither a category nor all
-    const QString name = CategoryName(M.TargetItem);
-    if (name.isEmpty()) return;
+    // A TargetItem beyond all spending names nothing: everything is black.
+
+    form1::SetTextColor(Label4, totalRed ? form1::kRed : form1::kBlack);
     for (int i = 1; i <= rows; ++i) {
-        if (Label[i]->text() == name && SingleValue(money[i]->text()) > M.TargetAmount) {
-            form1::SetTextColor(Label[i], form1::kRed);
-        }
+        form1::SetTextColor(Label[i], rowRed[i] ? form1::kRed : form1::kBlack);
     }
 }

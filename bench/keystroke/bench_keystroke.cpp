@@ -1,0 +1,87 @@
+// A keystroke in an amount box with ten rows filled: the key filter, the change of the
+// box, the total recomputed through Label4 row by row and the daily target check on
+// every step. The floor is the same pair of key events sent to a bare line edit.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <memory>
+
+#include "ledger/Module1.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/RowLabel.h"
+
+namespace {
+
+void Keystroke(QWidget* target, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
+// Types a digit and takes it back: two keystrokes per iteration, the box stays short.
+void TypeAndErase(benchmark::State& state, QWidget* box) {
+    for (auto _ : state) {
+        Keystroke(box, Qt::Key_7, QStringLiteral("7"));
+        Keystroke(box, Qt::Key_Backspace, QString());
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+}
+
+struct Window {
+    ledger::Module1 state;
+    std::unique_ptr<Form1> form;
+
+    // targetItem: 0 a daily target on the first category (rows compared), 10 on all
+    // spending (the total compared).
+    explicit Window(int targetItem) {
+        form = std::make_unique<Form1>(state);
+        form->Form_Load();
+        QStringList names;
+        for (int i = 1; i <= 10; ++i) names << QStringLiteral("項目%1").arg(i);
+        form->FillCategories(names);
+        state.LastCategoryIndex = 9;
+        state.TargetPeriod = 0;
+        state.TargetItem = static_cast<uint8_t>(targetItem);
+        state.TargetAmount = 1000;
+        while (state.RowCount < 10) form->Command1_Click();
+        for (int i = 1; i <= 10; ++i) {
+            form->Label[i]->setText(names[i - 1]);
+            form->money[i]->setText(QString::number(i * 250.5));
+        }
+        form->show();
+    }
+};
+
+void BM_AmountBoxCategoryTarget(benchmark::State& state) {
+    Window w(0);
+    TypeAndErase(state, w.form->money[5]);
+}
+BENCHMARK(BM_AmountBoxCategoryTarget)->Unit(benchmark::kMicrosecond);
+
+void BM_AmountBoxTotalTarget(benchmark::State& state) {
+    Window w(10);
+    TypeAndErase(state, w.form->money[5]);
+}
+BENCHMARK(BM_AmountBoxTotalTarget)->Unit(benchmark::kMicrosecond);
+
+void BM_BareLineEdit(benchmark::State& state) {
+    QLineEdit box;
+    box.setText(QStringLiteral("1252.5"));
+    box.show();
+    TypeAndErase(state, &box);
+}
+BENCHMARK(BM_BareLineEdit)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
