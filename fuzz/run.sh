@@ -12,4 +12,4 @@ cmake --build "$build" --target fuzz_ledger_reader
 mkdir -p "$build/corpus" "$build/artifacts"
 cd "$build"
 exec ./fuzz/fuzz_ledger_reader -max_total_time="$seconds" -print_final_stats=1 \
-  -artifact_prefix="$build/artifacts/" -max_len=65536 corpus "$top/fuzz/corpus"
+  -artifact_prefix="$build/artifacts/" -max_len=65536 -dict="$top/fuzz/ledger.dict" corpus "$top/fuzz/corpus"
