@@ -24,9 +24,9 @@ using DayTable = std::array<std::array<std::array<T, kRows>, kDays>, kMonths>;
 using MemoTable = std::array<std::array<std::string, kDays>, kMonths>;
 
 struct Module1 {
-    DayTable<uint8_t> ItemCodes{};  // category number per (month, day, row); 0 = none
-    DayTable<float> ItemAmounts{};  // amount per (month, day, row); 0 = empty
-    MemoTable DayMemos{};           // memo per (month, day), UTF-8
+    DayTable<uint8_t> ItemCodes{};               // category number per (month, day, row); 0 = none
+    DayTable<float> ItemAmounts{};               // amount per (month, day, row); 0 = empty
+    MemoTable DayMemos{};                        // memo per (month, day), UTF-8
     std::array<uint8_t, kMonths> DaysInMonth{};  // February counted as 29; [0] stays 0
     std::array<uint8_t, kRows> FavoriteCodes{};  // by row number 1..10; 0 or the row number
 
@@ -49,7 +49,7 @@ struct Module1 {
 };
 
 inline constexpr std::array<uint8_t, kMonths> kDaysInMonth = {0,  31, 29, 31, 30, 31, 30,
-                                                               31, 31, 30, 31, 30, 31};
+                                                              31, 31, 30, 31, 30, 31};
 
 // Fills DaysInMonth(1..12) with 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31.
 void FillDaysInMonth(Module1& m);
