@@ -226,6 +226,7 @@ void Form1::BuildPanels() {
     for (int k = 0; k < 10; ++k) {
         Check[k] = Named(new QCheckBox(Frame2), QStringLiteral("Check(%1)").arg(k));
         Check[k]->setGeometry(TwipRect(360, 480 + 360 * k, 1935, 255));
+        Check[k]->setBackgroundRole(QPalette::Window);  // a check box fills from Button otherwise
         form1::SetBackColor(Check[k], form1::kGrey);
         Check[k]->setEnabled(false);
     }
