@@ -57,4 +57,7 @@ void Form2::List1_DblClick() {
     if (position < 0) return;
     delete List1->takeItem(position);
     Combo2->removeItem(position);
+    // The list view would select the next entry; with the removed one gone nothing is
+    // selected, so the next name is appended.
+    List1->clearSelection();
 }

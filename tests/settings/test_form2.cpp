@@ -950,7 +950,12 @@ void TestForm2::categories_removeAndDoubleQuote() {
     QCOMPARE(Entries(list), QStringList({QStringLiteral("食費"), QStringLiteral("交通費")}));
     QCOMPARE(Entries(combo2), QStringList({QStringLiteral("食費"), QStringLiteral("交通費"),
                                            QStringLiteral("使ったお金")}));
-    list->clearSelection();
+    // The removed entry was the selected one: nothing is selected now, so a name is appended.
+    QVERIFY(list->selectedItems().isEmpty());
+    AddCategory(d, QStringLiteral("雑費"));
+    QCOMPARE(Entries(list), QStringList({QStringLiteral("食費"), QStringLiteral("交通費"),
+                                         QStringLiteral("雑費")}));
+    DoubleClickItem(list, 2);
     d->List1_DblClick();  // nothing selected: nothing removed
     QCOMPARE(list->count(), 2);
 
