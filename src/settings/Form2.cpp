@@ -22,7 +22,9 @@
 #include "ledger/Cp932.h"
 #include "ledger/LedgerFiles.h"
 #include "ledger/Numbers.h"
+#include "mainwindow/Colors.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1Texts.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Text.h"
@@ -148,13 +150,6 @@ T* Named(T* widget, const QString& name) {
     return widget;
 }
 
-void SetBackColor(QWidget* w, const QColor& color) {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, color);
-    w->setPalette(p);
-}
-
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption,
                   const QRect& geometry) {
     auto* label = Named(new WrappingLabel(caption, parent), name);
@@ -185,7 +180,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& cap
                         const QRect& geometry) {
     auto* box = Named(new WrappingCheckBox(caption, parent), name);
     box->setGeometry(geometry);
-    SetBackColor(box, kGrey);
+    form1::SetBackColor(box, kGrey);
     return box;
 }
 
@@ -273,7 +268,7 @@ void Form2::BuildWindow() {
     using platform::UiFont;
 
     Label1 = MakeLabel(this, QStringLiteral("Label1"), kLabel1, TwipRect(120, 120, 1095, 255));
-    SetBackColor(Label1, kGrey);
+    form1::SetBackColor(Label1, kGrey);
     Text3 = MakeTextBox(this, QStringLiteral("Text3"), QString(), TwipRect(1560, 120, 2055, 375),
                         false);
     Text3->setFont(UiFont(12));
@@ -282,7 +277,7 @@ void Form2::BuildWindow() {
     Line1 = MakeLine(this, QStringLiteral("Line1"), 120, 6000, 720);
 
     Label3 = MakeLabel(this, QStringLiteral("Label3"), kLabel3, TwipRect(120, 840, 1215, 375));
-    SetBackColor(Label3, kGrey);
+    form1::SetBackColor(Label3, kGrey);
     Text4 =
         MakeTextBox(this, QStringLiteral("Text4"), QString(), TwipRect(1560, 840, 1455, 375), true);
     Text4->setFont(UiFont(12));
@@ -293,20 +288,20 @@ void Form2::BuildWindow() {
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Label2 = MakeLabel(this, QStringLiteral("Label2"), kLabel2, TwipRect(1560, 1440, 2535, 735));
-    SetBackColor(Label2, kWhite);
+    form1::SetBackColor(Label2, kWhite);
     Command4 =
         MakeButton(this, QStringLiteral("Command4"), kCommand4, TwipRect(3120, 2280, 975, 375));
     Line2 = MakeLine(this, QStringLiteral("Line2"), 120, 6000, 2760);
 
     Label4 = MakeLabel(this, QStringLiteral("Label4"), kLabel4, TwipRect(120, 2880, 1455, 375));
-    SetBackColor(Label4, kGrey);
+    form1::SetBackColor(Label4, kGrey);
     Text1 =
         MakeTextBox(this, QStringLiteral("Text1"), kText1, TwipRect(1800, 3000, 375, 270), false);
     Check1 = MakeCheckBox(this, QStringLiteral("Check1"), kCheck1, TwipRect(3960, 3000, 2055, 255));
     Line3 = MakeLine(this, QStringLiteral("Line3"), 120, 6000, 3360);
 
     Label5 = MakeLabel(this, QStringLiteral("Label5"), kLabel5, TwipRect(120, 3480, 495, 255));
-    SetBackColor(Label5, kGrey);
+    form1::SetBackColor(Label5, kGrey);
     Label5->setFont(UiFont(9.75));
     Combo1 = MakeCombo(QStringLiteral("Combo1"), TwipRect(180, 3900, 1095, 300));
     Combo1->addItems({kPeriodDay, kPeriodMonth, kPeriodYear});
@@ -323,12 +318,12 @@ void Form2::BuildWindow() {
     Line4 = MakeLine(this, QStringLiteral("Line4"), 120, 6000, 4320);
 
     Label9 = MakeLabel(this, QStringLiteral("Label9"), kLabel9, TwipRect(120, 4560, 375, 255));
-    SetBackColor(Label9, kGrey);
+    form1::SetBackColor(Label9, kGrey);
     Text5 =
         MakeTextBox(this, QStringLiteral("Text5"), kText5, TwipRect(720, 4560, 375, 270), false);
     Label10 = MakeLabel(this, QStringLiteral("Label10"), kLabel10, TwipRect(1200, 4680, 255, 255));
     Label11 = MakeLabel(this, QStringLiteral("Label11"), kLabel11, TwipRect(1680, 4560, 375, 255));
-    SetBackColor(Label11, kGrey);
+    form1::SetBackColor(Label11, kGrey);
     Combo3 = MakeCombo(QStringLiteral("Combo3"), TwipRect(2220, 4560, 675, 300));
     Combo3->addItems({kDollar, kYenSign});
     Combo3->setCurrentIndex(-1);
@@ -431,16 +426,12 @@ void Form2::Combo3_Change() { UpdateCurrency(); }
 void Form2::Combo3_Click() { UpdateCurrency(); }
 
 void Form2::UpdateCurrency() {
+    // Every word for yen becomes 円; the main window's total caption follows the word.
     const QString text = Combo3->currentText();
-    if (IsYenWord(text)) {
-        Label8->setText(kYen + kWithin);
-        Main.Label3->setText(kTotalYen);
-        M.CurrencyUnit = U8(kYen);
-    } else {
-        Label8->setText(text + kWithin);
-        Main.Label3->setText(kTotalPrefix + text);
-        M.CurrencyUnit = U8(text);
-    }
+    const QString unit = IsYenWord(text) ? kYen : text;
+    Label8->setText(unit + kWithin);
+    M.CurrencyUnit = U8(unit);
+    Main.UpdateTotalCaption();
 }
 
 // --- D. Field guards ---
@@ -554,13 +545,13 @@ void Form2::UpdateTargetLine() {
     QString period;
     switch (M.TargetPeriod) {
         case 0:
-            period = kLineDay;
+            period = form1::kPeriodDay;
             break;
         case 1:
-            period = kLineMonth;
+            period = form1::kPeriodMonth;
             break;
         case 2:
-            period = kLineYear;
+            period = form1::kPeriodYear;
             break;
         default:
             break;
@@ -569,8 +560,9 @@ void Form2::UpdateTargetLine() {
     // 使ったお金 as well; beyond both the item is empty.
     const QString item =
         M.TargetItem == Combo2->count() ? kUsedMoney : Combo2->itemText(M.TargetItem);
-    Main.Label7->setText(kTargetHead + period + kLineOf + item + kLineIs +
-                         Q(ledger::NumberText(M.TargetAmount)) + Q(M.CurrencyUnit) + kWithin);
+    Main.Label7->setText(form1::kTargetStart + period + form1::kTargetOf + item + form1::kTargetIs +
+                         Q(ledger::NumberText(M.TargetAmount)) + Q(M.CurrencyUnit) +
+                         form1::kTargetEnd);
 }
 
 // --- G. Cancel and closing ---

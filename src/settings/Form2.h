@@ -63,16 +63,6 @@ inline const QString kCategoryHint = QStringLiteral("項目内容");  // main Co
 // The currency words that all mean yen.
 inline const QString kYenWords[] = {QStringLiteral("￥"), QStringLiteral("\\"),
                                     QStringLiteral("円"), QStringLiteral("えん")};
-inline const QString kTotalPrefix = QStringLiteral("合計 ");  // ASCII space
-inline const QString kTotalYen = QStringLiteral("合計 ￥");
-
-// The target line of the main window.
-inline const QString kTargetHead = QStringLiteral("目標：");
-inline const QString kLineDay = QStringLiteral("1日");  // ASCII digit
-inline const QString kLineMonth = QStringLiteral("月");
-inline const QString kLineYear = QStringLiteral("１年");  // full-width digit
-inline const QString kLineOf = QStringLiteral("の");
-inline const QString kLineIs = QStringLiteral("は");
 
 inline const QString kErrorTitle = QStringLiteral("エラー");
 inline const QString kBadNameCharacter = QStringLiteral("それはファイル名に使えない文字です");
