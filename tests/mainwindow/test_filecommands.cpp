@@ -247,6 +247,8 @@ void TestFileCommands::openingLedgerWhileEightRowsAreShown() {
     f.Type(8, QStringLiteral("77"));
     f.Type(3, QStringLiteral("5"));
     QCOMPARE(f.state->RowCount, 8);
+    Combo(f)->setCurrentIndex(2);  // the box shows a category name
+    emit Combo(f)->activated(2);
 
     // other: categories 住居, 日用品; seven rows; row 2 holds 500 of 日用品 on June 15;
     // favourite row 1.
@@ -284,6 +286,7 @@ void TestFileCommands::openingLedgerWhileEightRowsAreShown() {
     QCOMPARE(f.state->LedgerName, std::string("other"));
     QCOMPARE(Combo(f)->count(), 2);
     QCOMPARE(Combo(f)->itemText(1), QStringLiteral("日用品"));
+    QCOMPARE(Combo(f)->currentText(), QStringLiteral("支出項目"));
     const QStringList labels{"住居", "日用品", "", "", "", "", ""};
     const QStringList amounts{"", "500", "", "", "", "", ""};
     for (int i = 1; i <= 7; ++i) {
