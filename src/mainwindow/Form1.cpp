@@ -4,9 +4,7 @@
 #include "mainwindow/Form1.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -90,14 +88,14 @@ void Form1::BuildWindow() {
     // Date line.
     Command[1] = MakeButton(client, QStringLiteral("Command(1)"), form1::kLeft,
                             TwipRect(120, 120, 375, 375));
-    Text1 = MakeDateBox(client, QStringLiteral("Text1"), TwipRect(555, 105, 495, 405));
+    Text1 = MakeDateBox(client, QStringLiteral("Text1"), TwipRect(555, 120, 495, 405));
     Label1 =
         MakeLabel(client, QStringLiteral("Label1"), form1::kMonth, TwipRect(1110, 120, 375, 375));
     Command[2] = MakeButton(client, QStringLiteral("Command(2)"), form1::kRight,
                             TwipRect(1500, 120, 375, 375));
     Command[3] = MakeButton(client, QStringLiteral("Command(3)"), form1::kLeft,
                             TwipRect(2100, 120, 375, 375));
-    Text2 = MakeDateBox(client, QStringLiteral("Text2"), TwipRect(2535, 105, 495, 405));
+    Text2 = MakeDateBox(client, QStringLiteral("Text2"), TwipRect(2535, 120, 495, 405));
     Label2 =
         MakeLabel(client, QStringLiteral("Label2"), form1::kDay, TwipRect(3090, 120, 375, 375));
     Command[4] = MakeButton(client, QStringLiteral("Command(4)"), form1::kRight,

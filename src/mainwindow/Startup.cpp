@@ -86,6 +86,10 @@ bool Form1::LoadLedger() {
         ShowReadFailure(read.error, ChosenLedgerName + ledger::kDataSuffix, this);
         return false;
     }
+    // The callers hand over five blank rows; rows left over from before are given back
+    // before anything is set, so that the removal cannot move the selected row.
+    while (M.RowCount > ledger::kMinRows) Command2_Click();
+
     const ledger::LedgerFileContents& contents = *read.contents;
     ledger::ApplyLedgerFiles(M, contents);
     QStringList names;
@@ -97,8 +101,6 @@ bool Form1::LoadLedger() {
     M.SelectedRow = 1;
     M.LastCategoryIndex = static_cast<uint8_t>(names.size() - 1);
 
-    // The callers hand over five blank rows; rows left over from before are given back.
-    while (M.RowCount > ledger::kMinRows) Command2_Click();
     M.RowCount = ledger::kMinRows;
     for (int i = ledger::kMinRows; i < M.StartRowCount; ++i) Command1_Click();
 
@@ -149,12 +151,11 @@ void Form1::UpdateTargetLine() {
 }
 
 void Form1::UpdateTotalCaption() {
+    // The yen words all show the yen sign; any other word is shown as it is.
     const QString unit = Q(M.CurrencyUnit);
-    Label3->setText(form1::kTotalPrefix + unit);
-    if (unit == QStringLiteral("￥") || unit == QStringLiteral("\\") ||
-        unit == QStringLiteral("円") || unit == QStringLiteral("えん")) {
-        Label3->setText(form1::kTotalYen);
-    }
+    const bool yen = unit == QStringLiteral("￥") || unit == QStringLiteral("\\") ||
+                     unit == QStringLiteral("円") || unit == QStringLiteral("えん");
+    Label3->setText(yen ? form1::kTotalYen : form1::kTotalPrefix + unit);
 }
 
 void Form1::EnableLedgerMenus() {

@@ -35,6 +35,8 @@ class TestStartup : public QObject {
   private slots:
     void startsWithoutLedger();
     void layoutAsDesigned();
+    void geometryAndFonts_data();
+    void geometryAndFonts();
     void loadsLedgerNamedInStartupFile_data();
     void loadsLedgerNamedInStartupFile();
     void startupNameWinsOverStoredName();
@@ -42,6 +44,8 @@ class TestStartup : public QObject {
     void failedAutoLoadStartsWithoutLedger_data();
     void failedAutoLoadStartsWithoutLedger();
     void failedLoadKeepsLedgerInMemory();
+    void loadingWhileSummaryShownTakesDayZero();
+    void loadingGivesBackLeftoverRows();
 };
 
 void TestStartup::startsWithoutLedger() {
@@ -169,6 +173,82 @@ void TestStartup::layoutAsDesigned() {
     QVERIFY(f.Action("haihun3")->isSeparator());
 }
 
+void TestStartup::geometryAndFonts_data() {
+    // Twips as designed; -1 where the design leaves it open. Font size 0: the window's font.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");  // left, top, width, height
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    auto row = [](const char* name, QRect twips, double points = 0, bool bold = false,
+                  bool italic = false) {
+        QTest::newRow(name) << QString::fromUtf8(name) << twips << points << bold << italic;
+    };
+    // Date line at top 120.
+    for (const char* name : {"Command(1)", "Command(2)", "Command(3)", "Command(4)"}) {
+        row(name, QRect(-1, 120, 375, 375));
+    }
+    row("Text1", QRect(-1, 120, 495, 405), 15.75, true);
+    row("Text2", QRect(-1, 120, 495, 405), 15.75, true);
+    row("Label1", QRect(-1, 120, -1, -1), 12, true);
+    row("Label2", QRect(-1, 120, -1, -1), 12, true);
+    row("Label7", QRect(120, 600, 4095, 255));
+    row("Label5", QRect(-1, 960, -1, 375));
+    row("Command4", QRect(-1, 960, -1, -1));
+    row("Label8", QRect(-1, 960, -1, -1), 12, false);
+    row("Combo1", QRect(-1, 1440, 2055, -1));
+    row("Command5", QRect(-1, 1440, -1, -1));
+    row("Label6", QRect(-1, 1920, 2055, 375));
+    row("Command1", QRect(-1, 1920, 495, 375));
+    row("Command2", QRect(-1, 1920, 495, 375));
+    row("Label(1)", QRect(120, 2400, 2055, 375), 12, true);
+    row("money(5)", QRect(2280, 2400 + 4 * 480, 1935, 375), 12, true);
+    row("Label3", QRect(120, 4920, 1335, 375), 15.75, true);
+    row("Label4", QRect(1440, 4920, 2775, 375), 14.25, true, true);
+    // The panels, their contents placed inside them.
+    row("Frame1", QRect(120, 960, 4095, 4335));
+    row("File1", QRect(240, 360, 3615, 2115), 11.25);
+    row("Command3", QRect(480, 2760, 1335, 495));
+    row("Command6", QRect(2160, 2760, 1335, 495));
+    row("Frame2", QRect(120, 960, 4095, 4335));
+    row("Check(0)", QRect(360, 480, 1935, 255));
+    row("Check(9)", QRect(360, 480 + 360 * 9, 1935, 255));
+    row("Command7", QRect(2640, 2520, 1335, 495));
+    row("Command8", QRect(2640, 3240, 1335, 495));
+    row("Frame3", QRect(120, 120, 4095, 1695));
+    row("Text3", QRect(360, 240, 375, 375), 12, true);
+    row("Text4", QRect(1200, 240, 375, 375), 12, true);
+    row("Text5", QRect(720, 840, 375, 375), 12, true);
+    row("Text6", QRect(1560, 840, 375, 375), 12, true);
+    for (const char* name : {"Label9", "Label10", "Label11", "Label12"}) {
+        row(name, QRect(-1, -1, -1, -1), 9.75, true);
+    }
+    row("Command9", QRect(3000, 720, 975, 375));
+    row("Command10", QRect(3000, 1200, 975, 375));
+}
+
+void TestStartup::geometryAndFonts() {
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    Form1Fixture f;
+    f.Start();
+    const QWidget* w = f.W<QWidget>(name);
+    const QRect g = w->geometry();
+    if (twips.left() >= 0) QCOMPARE(platform::Twips(g.x()), twips.left());
+    if (twips.top() >= 0) QCOMPARE(platform::Twips(g.y()), twips.top());
+    if (twips.width() >= 0) QCOMPARE(platform::Twips(g.width()), twips.width());
+    if (twips.height() >= 0) QCOMPARE(platform::Twips(g.height()), twips.height());
+    if (points > 0) {
+        QCOMPARE(w->font().pointSizeF(), points);
+        QCOMPARE(w->font().bold(), bold);
+        QCOMPARE(w->font().italic(), italic);
+        QCOMPARE(w->font().families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
+    }
+}
+
 void TestStartup::loadsLedgerNamedInStartupFile_data() {
     QTest::addColumn<int>("startRows");
     QTest::addColumn<QString>("currency");
@@ -282,6 +362,9 @@ void TestStartup::failedAutoLoadStartsWithoutLedger_data() {
     QTest::newRow("letters for an amount") << "letters"
                                            << "household.kzd"
                                            << "2 行目";
+    QTest::newRow("startup file damaged") << "startup"
+                                          << "M_sys"
+                                          << "1 行目";
 }
 
 void TestStartup::failedAutoLoadStartsWithoutLedger() {
@@ -303,6 +386,11 @@ void TestStartup::failedAutoLoadStartsWithoutLedger() {
         if (damage == "letters") lines[1] = "0,abc,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r";
         QVERIFY(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
         data.write(lines.join('\n'));
+    }
+    if (damage == "startup") {
+        QFile startup("M_sys");
+        QVERIFY(startup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        startup.write("1,household\r\n");  // the name unquoted
     }
 
     Form1& w = f.Start();
@@ -345,6 +433,52 @@ void TestStartup::failedLoadKeepsLedgerInMemory() {
     QCOMPARE(f.Money(2)->text(), QStringLiteral("777"));
     QCOMPARE(f.state->ItemAmounts[6][15][1], 1500.0f);
     QCOMPARE(f.state->CurrencyUnit, std::string("円"));
+}
+
+// Opened from the file list while a month summary is shown: the rows show day 0 of the
+// shown month, the scratch day, and the view stays the month view.
+void TestStartup::loadingWhileSummaryShownTakesDayZero() {
+    Form1Fixture f;
+    ledger::Module1 ledgerOnDisk = SampleLedger("household");
+    Form1Fixture::WriteLedger(ledgerOnDisk, kCategories);
+    Form1& w = f.Start();
+    ledger::Module1& m = *f.state;
+    f.W<QLineEdit>("Text2")->clear();
+    m.ViewMode = 2;
+    m.ItemCodes[6][0][1] = 3;
+    m.ItemAmounts[6][0][1] = 4000;
+    // As the file list hands the window over: no categories, five blank rows.
+    w.Combo1->clear();
+    for (int i = 1; i <= 5; ++i) {
+        f.RowLabel(i)->clear();
+        f.Money(i)->clear();
+    }
+
+    QVERIFY(w.LoadLedger());
+    QCOMPARE(f.W<QLineEdit>("Text2")->text(), QString());
+    QCOMPARE(int(m.ViewMode), 2);
+    QCOMPARE(f.RowLabel(1)->text(), QStringLiteral("交通費"));
+    QCOMPARE(f.Money(1)->text(), QStringLiteral("4000"));
+    QCOMPARE(f.RowLabel(2)->text(), QStringLiteral("光熱費"));  // the favourite, on day 0
+    QCOMPARE(int(m.ItemCodes[6][0][2]), 2);
+    QCOMPARE(f.Total(), QStringLiteral("4000"));
+}
+
+// Rows left over from before are given back before the load selects row 1.
+void TestStartup::loadingGivesBackLeftoverRows() {
+    Form1Fixture f;
+    ledger::Module1 ledgerOnDisk = SampleLedger("household");
+    Form1Fixture::WriteLedger(ledgerOnDisk, kCategories);
+    Form1& w = f.Start();
+    w.Combo1->clear();
+    for (int i = 0; i < 3; ++i) f.Click("Command1");
+    QTest::mouseClick(f.RowLabel(3), Qt::LeftButton);
+
+    QVERIFY(w.LoadLedger());
+    QCOMPARE(int(f.state->RowCount), 5);
+    QVERIFY(w.findChild<QLabel*>("Label(6)") == nullptr);
+    QCOMPARE(int(f.state->SelectedRow), 1);
+    QCOMPARE(TwipsTop(f.W<QLabel>("Label4")), 4920);
 }
 
 QTEST_MAIN(TestStartup)
