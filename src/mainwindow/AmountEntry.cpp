@@ -57,6 +57,12 @@ void Form1::CompleteCalculation(int row) {
     box->setText(Q(ledger::NumberText15(value + static_cast<double>(CalcOperand))));
 }
 
+void Form1::FinishCalculation(int row) {
+    CompleteCalculation(row);
+    CalcPlusPending = ledger::kNo;
+    CalcMinusPending = ledger::kNo;
+}
+
 bool Form1::money_KeyDown(int index, QKeyEvent* e) {
     const int key = e->key();
     const bool pending = CalcPlusPending != 0 || CalcMinusPending != 0;
@@ -65,11 +71,7 @@ bool Form1::money_KeyDown(int index, QKeyEvent* e) {
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
         const int target = key == Qt::Key_Up ? index - 1 : index + 1;
         if (target < 1 || target > M.RowCount) return false;
-        if (pending) {
-            CompleteCalculation(index);
-            CalcPlusPending = ledger::kNo;
-            CalcMinusPending = ledger::kNo;
-        }
+        if (pending) FinishCalculation(index);
         SelectAmount(target);
         return false;
     }
@@ -90,25 +92,24 @@ bool Form1::money_KeyDown(int index, QKeyEvent* e) {
 
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (pending) {
-            CompleteCalculation(index);
-            CalcPlusPending = ledger::kNo;
-            CalcMinusPending = ledger::kNo;
-        } else if (index >= 1 && index < M.RowCount) {
+            FinishCalculation(index);
+        } else if (index < M.RowCount) {
             SelectAmount(index + 1);
         }
         return true;  // Enter types nothing
-    }
-
-    if (e->matches(QKeySequence::Paste)) {
-        PasteLimited(index, QGuiApplication::clipboard()->text());
-        return true;
     }
 
     // At most seven characters can be typed; text set by the program is never cut.
     if (IsTypedCharacter(e)) {
         const QLineEdit* box = money[index];
         const qsizetype after = box->text().size() - box->selectedText().size() + e->text().size();
-        if (after > form1::kAmountTypingLimit) return true;
+        return after > form1::kAmountTypingLimit;
+    }
+
+    // No paste key types a character, so typing never looks up the paste keys.
+    if (e->matches(QKeySequence::Paste)) {
+        PasteLimited(index, QGuiApplication::clipboard()->text());
+        return true;
     }
     return false;
 }

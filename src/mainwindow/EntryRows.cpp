@@ -56,8 +56,7 @@ void Form1::Command2_Click() {
 
 void Form1::Label_Click(int index) {
     if (index < 1 || index > M.RowCount) return;
-    for (int i = 1; i <= M.RowCount; ++i) form1::SetBackColor(Label[i], form1::kWhite);
-    form1::SetBackColor(Label[index], form1::kSelected);
+    HighlightRow(index);
     M.SelectedRow = static_cast<uint8_t>(index);
     SelectAmount(index);
 }
@@ -90,10 +89,15 @@ void Form1::Combo1_Click(int position) {
         }
     } else {
         M.SelectedRow = static_cast<uint8_t>(found);
-        for (int j = 1; j <= M.RowCount; ++j) form1::SetBackColor(Label[j], form1::kWhite);
-        form1::SetBackColor(Label[found], form1::kSelected);
+        HighlightRow(found);
     }
     if (M.SelectedRow >= 1 && M.SelectedRow <= M.RowCount) SelectAmount(M.SelectedRow);
+}
+
+// Every row caption white, the given row's in the selection colour.
+void Form1::HighlightRow(int row) {
+    for (int i = 1; i <= M.RowCount; ++i) form1::SetBackColor(Label[i], form1::kWhite);
+    form1::SetBackColor(Label[row], form1::kSelected);
 }
 
 void Form1::SelectAmount(int row) {

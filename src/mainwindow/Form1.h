@@ -180,8 +180,10 @@ class Form1 : public QMainWindow {
     RowLabel* MakeRowLabel(int index);
     QLineEdit* MakeAmountBox(int index);
     void ResizeForRows();
+    void HighlightRow(int row);  // the selection colour on one row caption, white on the rest
     bool money_KeyDown(int index, QKeyEvent* event);  // true when the key is swallowed
     void CompleteCalculation(int row);
+    void FinishCalculation(int row);  // completes it and clears both flags
     int RowOf(QObject* watched) const;
     void PasteLimited(int row, const QString& text);  // a paste cut to the typing limit
     void ShowAmountContextMenu(int row, QContextMenuEvent* event);

@@ -9,7 +9,6 @@ class RowLabel : public QLabel {
 
   public:
     RowLabel(int index, QWidget* parent);
-    int index() const { return index_; }
 
   signals:
     void clicked(int index);

@@ -20,6 +20,7 @@ class TestRows : public QObject {
     void clickSelectsRow();
     void comboGivesCategoryToSelectedRow();
     void comboMovesSelectionToRowAlreadyShowingIt();
+    void comboWithTheSelectedRowsOwnCategoryHighlightsIt();
     void doubleClickClearsCategory();
 
   private:
@@ -168,6 +169,24 @@ void TestRows::comboMovesSelectionToRowAlreadyShowingIt() {
     QCOMPARE(BackColor(f.RowLabel(1)), kWhite);
     QCOMPARE(QApplication::focusWidget(), f.Money(3));
     QCOMPARE(f.Money(3)->selectedText(), QStringLiteral("80"));
+}
+
+// At start row 1 is selected but not highlighted; choosing the category it already shows
+// assigns nothing and paints the highlight.
+void TestRows::comboWithTheSelectedRowsOwnCategoryHighlightsIt() {
+    Form1Fixture f;
+    WithCategories(f);
+    Pick(f, 1);
+    QCOMPARE(f.RowLabel(1)->text(), QStringLiteral("光熱費"));
+    QCOMPARE(BackColor(f.RowLabel(1)), kWhite);
+    f.state->ItemCodes[6][15][1] = 0;  // an assignment would write 2 again
+
+    Pick(f, 1);
+    QCOMPARE(int(f.state->ItemCodes[6][15][1]), 0);
+    QCOMPARE(int(f.state->SelectedRow), 1);
+    QCOMPARE(BackColor(f.RowLabel(1)), kSelected);
+    for (int i = 2; i <= 5; ++i) QCOMPARE(f.RowLabel(i)->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), f.Money(1));
 }
 
 void TestRows::doubleClickClearsCategory() {
