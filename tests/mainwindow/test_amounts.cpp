@@ -269,6 +269,8 @@ void TestAmounts::total_data() {
     QTest::newRow("1550.5") << QStringList({"1550", "0.5"}) << "1550.5";
     QTest::newRow("-300") << QStringList({"-500", "200"}) << "-300";
     QTest::newRow("0.3") << QStringList({"0.1", "0.2"}) << "0.3";
+    // Each partial sum is rounded through its text: 0.1 + 0.2 becomes 0.3 before -0.3.
+    QTest::newRow("partial sums rounded") << QStringList({"0.1", "0.2", "-0.3"}) << "0";
     QTest::newRow("signs and letters") << QStringList({"+50", "-", "abc", "1 000"}) << "1050";
     QTest::newRow("exponent") << QStringList({"1E3", "2.5e-1"}) << "1000.25";
     QTest::newRow("all five rows") << QStringList({"1", "2", "3", "4", "5"}) << "15";
@@ -313,6 +315,18 @@ void TestAmounts::dailyTargetColours() {
     QCOMPARE(TextColor(f.RowLabel(5)), kBlack);
     QCOMPARE(TextColor(f.RowLabel(1)), kBlack);  // 1000 without a category
     QCOMPARE(TextColor(f.W<QLabel>("Label4")), kBlack);
+
+    // The last partial sum decides: 5000 on the way, 1000 at the end.
+    m.TargetItem = 2;
+    m.TargetAmount = 3000;
+    for (int i = 1; i <= 5; ++i) f.Money(i)->clear();
+    f.Money(2)->setText("-4000");
+    f.Money(1)->setText("5000");
+    QCOMPARE(f.Total(), QStringLiteral("1000"));
+    QCOMPARE(TextColor(f.W<QLabel>("Label4")), kBlack);
+    m.TargetItem = 0;
+    m.TargetAmount = 1000;
+    f.Money(4)->setText("1500");
 
     // Outside the day view the check leaves the colours alone.
     m.ViewMode = 2;
