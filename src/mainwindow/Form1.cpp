@@ -85,22 +85,21 @@ void Form1::BuildWindow() {
     auto* client = Named(new QWidget(this), QStringLiteral("client"));
     setCentralWidget(client);
 
-    // Date line.
-    Command[1] = MakeButton(client, QStringLiteral("Command(1)"), form1::kLeft,
-                            TwipRect(120, 120, 375, 375));
-    Text1 = MakeDateBox(client, QStringLiteral("Text1"), TwipRect(555, 120, 495, 405));
-    Label1 =
-        MakeLabel(client, QStringLiteral("Label1"), form1::kMonth, TwipRect(1110, 120, 375, 375));
-    Command[2] = MakeButton(client, QStringLiteral("Command(2)"), form1::kRight,
-                            TwipRect(1500, 120, 375, 375));
-    Command[3] = MakeButton(client, QStringLiteral("Command(3)"), form1::kLeft,
-                            TwipRect(2100, 120, 375, 375));
-    Text2 = MakeDateBox(client, QStringLiteral("Text2"), TwipRect(2535, 120, 495, 405));
-    Label2 =
-        MakeLabel(client, QStringLiteral("Label2"), form1::kDay, TwipRect(3090, 120, 375, 375));
-    Command[4] = MakeButton(client, QStringLiteral("Command(4)"), form1::kRight,
-                            TwipRect(3480, 120, 375, 375));
-    for (QLabel* l : {Label1, Label2}) l->setFont(UiFont(12, true));
+    // Date line: "←", the box, its unit, "→" for the month, and again for the day.
+    auto dateHalf = [this, client](int left, int first, const QString& box, const QString& label,
+                                   const QString& unit, QLineEdit*& text, QLabel*& unitLabel) {
+        Command[first] = MakeButton(client, QStringLiteral("Command(%1)").arg(first), form1::kLeft,
+                                    TwipRect(left, 120, 375, 375));
+        text = MakeDateBox(client, box, TwipRect(left + 435, 120, 495, 405));
+        unitLabel = MakeLabel(client, label, unit, TwipRect(left + 990, 120, 375, 375));
+        unitLabel->setFont(UiFont(12, true));
+        Command[first + 1] = MakeButton(client, QStringLiteral("Command(%1)").arg(first + 1),
+                                        form1::kRight, TwipRect(left + 1380, 120, 375, 375));
+    };
+    dateHalf(120, 1, QStringLiteral("Text1"), QStringLiteral("Label1"), form1::kMonth, Text1,
+             Label1);
+    dateHalf(2100, 3, QStringLiteral("Text2"), QStringLiteral("Label2"), form1::kDay, Text2,
+             Label2);
     for (int i = 1; i <= 4; ++i) {
         connect(Command[i], &QPushButton::clicked, this, [this, i] { Command_Click(i); });
     }
