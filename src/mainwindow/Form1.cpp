@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "mainwindow/Colors.h"
@@ -349,15 +352,24 @@ int Form1::RowOf(QObject* watched) const {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ContextMenu) {
-        const int row = RowOf(watched);
-        if (row != 0) {
-            if (event->type() == QEvent::KeyPress) {
-                return money_KeyDown(row, static_cast<QKeyEvent*>(event));
-            }
-            ShowAmountContextMenu(row, static_cast<QContextMenuEvent*>(event));
-            return true;
-        }
+    const QEvent::Type type = event->type();
+    const bool middleRelease = type == QEvent::MouseButtonRelease &&
+                               static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    if (type != QEvent::KeyPress && type != QEvent::ContextMenu && !middleRelease) {
+        return QMainWindow::eventFilter(watched, event);
     }
-    return QMainWindow::eventFilter(watched, event);
+    const int row = RowOf(watched);
+    if (row == 0) return QMainWindow::eventFilter(watched, event);
+    if (type == QEvent::KeyPress) return money_KeyDown(row, static_cast<QKeyEvent*>(event));
+    if (type == QEvent::ContextMenu) {
+        ShowAmountContextMenu(row, static_cast<QContextMenuEvent*>(event));
+        return true;
+    }
+    // The middle button pastes the X11 selection; it is cut to the typing limit like any
+    // other paste.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) return false;
+    money[row]->deselect();
+    PasteLimited(row, clipboard->text(QClipboard::Selection));
+    return true;
 }

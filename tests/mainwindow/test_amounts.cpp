@@ -43,6 +43,7 @@ class TestAmounts : public QObject {
     void keysMarkLedgerChanged_data();
     void keysMarkLedgerChanged();
     void typingLimitedToSevenCharacters();
+    void middleButtonPasteLimited();
     void total_data();
     void total();
     void dailyTargetColours();
@@ -259,6 +260,18 @@ void TestAmounts::typingLimitedToSevenCharacters() {
     f.Money(3)->end(false);
     f.Key(3, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.Money(3)->text(), QStringLiteral("1298765"));
+}
+
+// X11's middle-button paste of the selection is cut like any other paste (skipped where
+// the platform has no selection, as offscreen).
+void TestAmounts::middleButtonPasteLimited() {
+    if (!QGuiApplication::clipboard()->supportsSelection()) QSKIP("no selection clipboard");
+    Form1Fixture f;
+    f.Start();
+    QGuiApplication::clipboard()->setText("98765432", QClipboard::Selection);
+    f.Money(3)->setText("12");
+    QTest::mouseClick(f.Money(3), Qt::MiddleButton, {}, f.Money(3)->rect().center());
+    QCOMPARE(f.Money(3)->text().size(), 7);
 }
 
 void TestAmounts::total_data() {
