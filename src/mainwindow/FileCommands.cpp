@@ -43,7 +43,6 @@ const QString kCharactersReplaced =
     QStringLiteral("一部の文字は保存できないため「?」に置き換えました");
 const QString kCharactersReplacedTitle = QStringLiteral("注意");
 
-constexpr int kPanelHeight = 4335;   // Frame1 and Frame2 with five rows, in twips
 constexpr int kExtensionLength = 4;  // ".kzd"
 
 // What the writes of one command came to.
@@ -83,11 +82,6 @@ void BlankRows(Form1& f) {
         f.Label[i]->setText(QString());
         f.money[i]->setText(QString());
     }
-}
-
-// The panels reach down to the bottom of the total line whatever the number of rows.
-int PanelHeight(const Form1& f) {
-    return platform::Px(kPanelHeight + (f.M.RowCount - ledger::kMinRows) * f.RowStep);
 }
 
 }  // namespace
@@ -148,7 +142,7 @@ void Form1::menu4_Click() {
                                    QDir::Name | QDir::IgnoreCase));
     File1->setCurrentRow(-1);
 
-    Frame1->resize(Frame1->width(), PanelHeight(*this));
+    Frame1->resize(Frame1->width(), PanelHeight());
     Frame1->show();
     Frame1->raise();
 }

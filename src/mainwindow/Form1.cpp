@@ -204,7 +204,8 @@ void Form1::BuildPanels() {
 
     // Frame1: the file list.
     Frame1 = Named(new QGroupBox(form1::kFrame1, client), QStringLiteral("Frame1"));
-    Frame1->setGeometry(TwipRect(form1::kPanelLeft, form1::kPanelTop, 4095, 4335));
+    Frame1->setGeometry(
+        TwipRect(form1::kPanelLeft, form1::kPanelTop, form1::kPanelWidth, form1::kPanelHeight));
     form1::SetBackColor(Frame1, form1::kGrey);
     File1 = Named(new QListWidget(Frame1), QStringLiteral("File1"));
     File1->setGeometry(TwipRect(240, 360, 3615, 2115));
@@ -221,7 +222,8 @@ void Form1::BuildPanels() {
 
     // Frame2: the favourite rows.
     Frame2 = Named(new QGroupBox(form1::kFrame2, client), QStringLiteral("Frame2"));
-    Frame2->setGeometry(TwipRect(form1::kPanelLeft, form1::kPanelTop, 4095, 4335));
+    Frame2->setGeometry(
+        TwipRect(form1::kPanelLeft, form1::kPanelTop, form1::kPanelWidth, form1::kPanelHeight));
     form1::SetBackColor(Frame2, form1::kGrey);
     for (int k = 0; k < 10; ++k) {
         Check[k] = Named(new QCheckBox(Frame2), QStringLiteral("Check(%1)").arg(k));
@@ -323,6 +325,10 @@ void Form1::BuildMenus() {
     connect(menu6, &QAction::triggered, this, [this] { menu6_Click(); });
     connect(menu7, &QAction::triggered, this, [this] { menu7_Click(); });
     connect(menu2, &QAction::triggered, this, [this] { menu2_Click(); });
+}
+
+int Form1::PanelHeight() const {
+    return platform::Px(form1::kPanelHeight + (M.RowCount - ledger::kMinRows) * RowStep);
 }
 
 // The client area is 4335 twips wide and 5430 high with five rows, RowStep higher per

@@ -116,9 +116,12 @@ class Form1 : public QMainWindow {
     // Loads ChosenLedgerName; false (with a message naming the file, nothing changed)
     // when its files are missing or bad.
     bool LoadLedger();
-    void UpdateTargetLine();    // Label7 from the target settings and Combo1
-    void UpdateTotalCaption();  // Label3 from CurrencyUnit
-    void EnableLedgerMenus();   // the one-time enabling after the first load
+    void UpdateTargetLine();                  // Label7 from the target settings and Combo1
+    void SetTargetLine(const QString& item);  // Label7 with this item word
+    void UpdateTotalCaption();                // Label3 from CurrencyUnit
+    // Frame1 and Frame2 reach down to the bottom of the total line, in pixels.
+    int PanelHeight() const;
+    void EnableLedgerMenus();  // the one-time enabling after the first load
 
     // --- Day navigation ---
     void Command_Click(int index);

@@ -69,6 +69,16 @@ inline const QString kPeriodMonth = QStringLiteral("月");
 inline const QString kPeriodYear = QStringLiteral("１年");  // full-width digit
 inline const QString kAllSpending = QStringLiteral("使ったお金");
 
+// The currency words that all mean yen: the total caption then shows "合計 ￥".
+inline const QString kYenWords[] = {QStringLiteral("￥"), QStringLiteral("\\"),
+                                    QStringLiteral("円"), QStringLiteral("えん")};
+inline bool IsYenWord(const QString& word) {
+    for (const QString& yen : kYenWords) {
+        if (word == yen) return true;
+    }
+    return false;
+}
+
 inline const QString kErrorTitle = QStringLiteral("エラー");
 
 // --- Colours ---
@@ -93,6 +103,8 @@ inline constexpr int kMoneyWidth = 1935;
 inline constexpr int kTotalTop = 4920;  // with five rows
 inline constexpr int kPanelLeft = 120;
 inline constexpr int kPanelTop = 960;
+inline constexpr int kPanelWidth = 4095;
+inline constexpr int kPanelHeight = 4335;     // Frame1 and Frame2 with five rows
 inline constexpr int kAmountTypingLimit = 7;  // characters that can be typed into an amount box
 
 }  // namespace form1

@@ -130,6 +130,11 @@ bool Form1::LoadLedger() {
 }
 
 void Form1::UpdateTargetLine() {
+    SetTargetLine(M.TargetItem == M.LastCategoryIndex + 1 ? form1::kAllSpending
+                                                          : CategoryName(M.TargetItem));
+}
+
+void Form1::SetTargetLine(const QString& item) {
     QString period;
     switch (M.TargetPeriod) {
         case 0:
@@ -144,8 +149,6 @@ void Form1::UpdateTargetLine() {
         default:
             break;
     }
-    const QString item =
-        M.TargetItem == M.LastCategoryIndex + 1 ? form1::kAllSpending : CategoryName(M.TargetItem);
     Label7->setText(form1::kTargetStart + period + form1::kTargetOf + item + form1::kTargetIs +
                     Q(ledger::NumberText(M.TargetAmount)) + Q(M.CurrencyUnit) + form1::kTargetEnd);
 }
@@ -153,9 +156,7 @@ void Form1::UpdateTargetLine() {
 void Form1::UpdateTotalCaption() {
     // The yen words all show the yen sign; any other word is shown as it is.
     const QString unit = Q(M.CurrencyUnit);
-    const bool yen = unit == QStringLiteral("￥") || unit == QStringLiteral("\\") ||
-                     unit == QStringLiteral("円") || unit == QStringLiteral("えん");
-    Label3->setText(yen ? form1::kTotalYen : form1::kTotalPrefix + unit);
+    Label3->setText(form1::IsYenWord(unit) ? form1::kTotalYen : form1::kTotalPrefix + unit);
 }
 
 void Form1::EnableLedgerMenus() {

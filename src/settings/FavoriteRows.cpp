@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kPanelHeight = 4335;  // with five rows, in twips
 constexpr int kBoxes = 10;
 
 // The last box that stands for a category; the list never has more than ten.
@@ -28,8 +27,7 @@ void CloseFavoriteRows(Form1& f) {
 
 void Form1::menu7_Click() {
     // The panel covers every row shown, down to the bottom of the total line.
-    Frame2->resize(Frame2->width(),
-                   platform::Px(kPanelHeight + (M.RowCount - ledger::kMinRows) * RowStep));
+    Frame2->resize(Frame2->width(), PanelHeight());
     Frame2->show();
     Frame2->raise();
     const int last = LastBox(*this);

@@ -197,10 +197,6 @@ QFrame* MakeLine(QWidget* parent, const QString& name, int left, int right, int 
     return line;
 }
 
-bool IsYenWord(const QString& text) {
-    return std::find(std::begin(kYenWords), std::end(kYenWords), text) != std::end(kYenWords);
-}
-
 // A printable character typed by the key (not a control key, Enter or Backspace).
 bool TypesCharacter(const QKeyEvent* key) {
     const QString text = key->text();
@@ -428,7 +424,7 @@ void Form2::Combo3_Click() { UpdateCurrency(); }
 void Form2::UpdateCurrency() {
     // Every word for yen becomes 円; the main window's total caption follows the word.
     const QString text = Combo3->currentText();
-    const QString unit = IsYenWord(text) ? kYen : text;
+    const QString unit = form1::IsYenWord(text) ? kYen : text;
     Label8->setText(unit + kWithin);
     M.CurrencyUnit = U8(unit);
     Main.UpdateTotalCaption();
@@ -542,27 +538,10 @@ void Form2::Command1_Click() {
 // --- F. Target line ---
 
 void Form2::UpdateTargetLine() {
-    QString period;
-    switch (M.TargetPeriod) {
-        case 0:
-            period = form1::kPeriodDay;
-            break;
-        case 1:
-            period = form1::kPeriodMonth;
-            break;
-        case 2:
-            period = form1::kPeriodYear;
-            break;
-        default:
-            break;
-    }
     // One past Combo2's last entry means all spending; Combo2's own last entry is
     // 使ったお金 as well; beyond both the item is empty.
-    const QString item =
-        M.TargetItem == Combo2->count() ? kUsedMoney : Combo2->itemText(M.TargetItem);
-    Main.Label7->setText(form1::kTargetStart + period + form1::kTargetOf + item + form1::kTargetIs +
-                         Q(ledger::NumberText(M.TargetAmount)) + Q(M.CurrencyUnit) +
-                         form1::kTargetEnd);
+    Main.SetTargetLine(M.TargetItem == Combo2->count() ? kUsedMoney
+                                                       : Combo2->itemText(M.TargetItem));
 }
 
 // --- G. Cancel and closing ---

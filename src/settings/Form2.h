@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "ledger/Module1.h"
+#include "mainwindow/Form1Texts.h"
 
 class Form1;
 class QCheckBox;
@@ -55,14 +56,10 @@ inline const QString kYenSign = QStringLiteral("￥");
 inline const QString kCommand1 = QStringLiteral("更新＆ＯＫ");
 inline const QString kCommand2 = QStringLiteral("キャンセル");
 
-inline const QString kUsedMoney = QStringLiteral("使ったお金");
+inline const QString kUsedMoney = form1::kAllSpending;
 inline const QString kNewCategory1 = QStringLiteral("食費");
 inline const QString kNewCategory2 = QStringLiteral("光熱費");
 inline const QString kCategoryHint = QStringLiteral("項目内容");  // main Combo1's text after OK
-
-// The currency words that all mean yen.
-inline const QString kYenWords[] = {QStringLiteral("￥"), QStringLiteral("\\"),
-                                    QStringLiteral("円"), QStringLiteral("えん")};
 
 inline const QString kErrorTitle = QStringLiteral("エラー");
 inline const QString kBadNameCharacter = QStringLiteral("それはファイル名に使えない文字です");
