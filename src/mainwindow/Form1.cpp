@@ -199,14 +199,34 @@ QLineEdit* Form1::MakeAmountBox(int index) {
     return box;
 }
 
+namespace {
+
+// The panels are flat grey frames with their caption in the top border; the toolkit's
+// own group box would shade the inside a little darker than the panel grey.
+QGroupBox* MakePanel(QWidget* parent, const QString& name, const QString& caption) {
+    auto* panel = new QGroupBox(caption, parent);
+    panel->setObjectName(name);
+    form1::SetBackColor(panel, form1::kGrey);
+    panel->setStyleSheet(
+        QStringLiteral(
+            "QGroupBox#%1 { background-color: rgb(224, 224, 224); border: 1px solid rgb(160, 160, "
+            "160);"
+            " margin-top: 0px; padding-top: 0px; }"
+            " QGroupBox#%1::title { subcontrol-origin: border; subcontrol-position: top left;"
+            " left: 6px; padding: 0px 2px; }")
+            .arg(name));
+    return panel;
+}
+
+}  // namespace
+
 void Form1::BuildPanels() {
     QWidget* client = centralWidget();
 
     // Frame1: the file list.
-    Frame1 = Named(new QGroupBox(form1::kFrame1, client), QStringLiteral("Frame1"));
+    Frame1 = MakePanel(client, QStringLiteral("Frame1"), form1::kFrame1);
     Frame1->setGeometry(
         TwipRect(form1::kPanelLeft, form1::kPanelTop, form1::kPanelWidth, form1::kPanelHeight));
-    form1::SetBackColor(Frame1, form1::kGrey);
     File1 = Named(new QListWidget(Frame1), QStringLiteral("File1"));
     File1->setGeometry(TwipRect(240, 360, 3615, 2115));
     File1->setFont(UiFont(11.25));
@@ -221,10 +241,9 @@ void Form1::BuildPanels() {
     Frame1->hide();
 
     // Frame2: the favourite rows.
-    Frame2 = Named(new QGroupBox(form1::kFrame2, client), QStringLiteral("Frame2"));
+    Frame2 = MakePanel(client, QStringLiteral("Frame2"), form1::kFrame2);
     Frame2->setGeometry(
         TwipRect(form1::kPanelLeft, form1::kPanelTop, form1::kPanelWidth, form1::kPanelHeight));
-    form1::SetBackColor(Frame2, form1::kGrey);
     for (int k = 0; k < 10; ++k) {
         Check[k] = Named(new QCheckBox(Frame2), QStringLiteral("Check(%1)").arg(k));
         Check[k]->setGeometry(TwipRect(360, 480 + 360 * k, 1935, 255));
@@ -241,9 +260,8 @@ void Form1::BuildPanels() {
     Frame2->hide();
 
     // Frame3: the date-range summary (its behaviour belongs to the summaries).
-    Frame3 = Named(new QGroupBox(form1::kFrame3, client), QStringLiteral("Frame3"));
+    Frame3 = MakePanel(client, QStringLiteral("Frame3"), form1::kFrame3);
     Frame3->setGeometry(TwipRect(120, 120, 4095, 1695));
-    form1::SetBackColor(Frame3, form1::kGrey);
     auto rangeBox = [this](const QString& name, int left, int top) {
         auto* box = Named(new QLineEdit(Frame3), name);
         box->setGeometry(TwipRect(left, top, 375, 375));
