@@ -4,13 +4,10 @@
 #include "ledger/Module1.h"
 #include "mainwindow/Form1.h"
 #include "platform/Desktop.h"
-#include "platform/Fonts.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("mirutecho"));
-    platform::InstallJapaneseTranslations(app);
-    QApplication::setFont(platform::DefaultFont());
+    platform::PrepareApplication(app);
 
     ledger::Module1 state;
     Form1 window(state);

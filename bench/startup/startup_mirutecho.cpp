@@ -8,7 +8,6 @@
 #include "ledger/Module1.h"
 #include "mainwindow/Form1.h"
 #include "platform/Desktop.h"
-#include "platform/Fonts.h"
 
 namespace {
 
@@ -46,9 +45,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--make-ledger") == 0) return MakeLedger();
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("mirutecho"));
-    platform::InstallJapaneseTranslations(app);
-    QApplication::setFont(platform::DefaultFont());
+    platform::PrepareApplication(app);
 
     ledger::Module1 state;
     Form1 window(state);

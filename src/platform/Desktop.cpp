@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QStringList>
 #include <QTranslator>
 #include <QUrl>
+
+#include "platform/Fonts.h"
 
 namespace platform {
 namespace {
@@ -35,6 +38,12 @@ void InstallJapaneseTranslations(QCoreApplication& app) {
     } else {
         delete translator;
     }
+}
+
+void PrepareApplication(QCoreApplication& app) {
+    QCoreApplication::setApplicationName(QStringLiteral("mirutecho"));
+    InstallJapaneseTranslations(app);
+    QGuiApplication::setFont(DefaultFont());
 }
 
 namespace testing {

@@ -14,6 +14,10 @@ void OpenDocument(const QString& path);
 // Loads Qt's Japanese translations (qtbase_ja) when they are installed.
 void InstallJapaneseTranslations(QCoreApplication& app);
 
+// What every start of the program does before its first window: the application name,
+// Qt's Japanese translations and the default font.
+void PrepareApplication(QCoreApplication& app);
+
 namespace testing {
 // In test mode OpenDocument only records the paths it was asked to open.
 void SetRecordOpenedDocuments(bool on);

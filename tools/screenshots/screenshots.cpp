@@ -24,7 +24,6 @@
 #include "mainwindow/Form1.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
-#include "platform/Fonts.h"
 #include "platform/MessageBoxes.h"
 
 namespace {
@@ -114,9 +113,7 @@ std::unique_ptr<Form1> Start(ledger::Module1& state) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("mirutecho"));
-    platform::InstallJapaneseTranslations(app);
-    QApplication::setFont(platform::DefaultFont());
+    platform::PrepareApplication(app);
     if (argc != 2) {
         std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER\n");
         return 2;
