@@ -1,6 +1,6 @@
 // Load and save of a full ledger year (366 days x 10 rows, a memo on every day),
 // each against its floor: the same bytes read and converted by iconv alone, or
-// converted and written alone. Prints a table of times and ratios at the end.
+// converted and written alone. Prints a table of times and ratios at the quitAction.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -19,26 +19,26 @@ namespace {
 const std::vector<std::string> kCategories = {"食費", "光熱費", "交通費", "日用品", "医療",
                                               "娯楽", "衣服",   "通信",   "教育",   "その他"};
 
-std::unique_ptr<ledger::Module1> FullYear() {
-    auto m = std::make_unique<ledger::Module1>();
-    ledger::FillDaysInMonth(*m);
-    m->LedgerName = "bench";
+std::unique_ptr<ledger::LedgerState> fullYear() {
+    auto m = std::make_unique<ledger::LedgerState>();
+    ledger::fillDaysInMonth(*m);
+    m->ledgerName = "bench";
     const float amounts[] = {1500, 298, 1550.5f, 12800, 0.5f, 64, 3980, 105, 2200, 9999999};
     int n = 0;
     for (int month = 1; month <= 12; ++month)
         for (int day = 1; day <= ledger::kDaysInMonth[month]; ++day) {
             for (int row = 1; row <= ledger::kMaxRows; ++row, ++n) {
-                m->ItemCodes[month][day][row] = static_cast<uint8_t>(row);
-                m->ItemAmounts[month][day][row] = amounts[n % 10];
+                m->itemCodes[month][day][row] = static_cast<uint8_t>(row);
+                m->itemAmounts[month][day][row] = amounts[n % 10];
             }
-            m->DayMemos[month][day] = std::to_string(month) + "月" + std::to_string(day) +
+            m->dayMemos[month][day] = std::to_string(month) + "月" + std::to_string(day) +
                                       "日　スーパーで買い物、ポイント2倍の日。\r\n"
                                       "夕方に電気代の払い込み（コンビニ）。";
         }
-    m->StartRowCount = 10;
-    m->TargetPeriod = 1;
-    m->TargetAmount = 30000;
-    m->CurrencyUnit = "円";
+    m->startRowCount = 10;
+    m->targetPeriod = ledger::TargetPeriod::Month;
+    m->targetAmount = 30000;
+    m->currencyUnit = "円";
     return m;
 }
 
@@ -47,65 +47,65 @@ struct Files {
     std::string settingsText;
 };
 
-Files& Prepared() {
+Files& prepared() {
     static Files files = [] {
-        auto m = FullYear();
-        ledger::SaveLedgerData(*m);
-        ledger::SaveLedgerSettings(*m, kCategories);
+        auto m = fullYear();
+        ledger::saveLedgerData(*m);
+        ledger::saveLedgerSettings(*m, kCategories);
         Files f;
-        f.dataText = *ledger::Cp932ToUtf8(*ledger::ReadWholeFile("bench.kzd"));
-        f.settingsText = *ledger::Cp932ToUtf8(*ledger::ReadWholeFile("bench_L"));
+        f.dataText = *ledger::cp932ToUtf8(*ledger::readWholeFile("bench.kzd"));
+        f.settingsText = *ledger::cp932ToUtf8(*ledger::readWholeFile("bench_L"));
         return f;
     }();
     return files;
 }
 
 void Load(benchmark::State& state) {
-    Prepared();
+    prepared();
     for (auto _ : state) {
-        ledger::LedgerReadResult read = ledger::ReadLedgerFiles("bench");
+        ledger::LedgerReadResult read = ledger::readLedgerFiles("bench");
         if (!read.contents) state.SkipWithError(read.error.reason.c_str());
         benchmark::DoNotOptimize(read);
     }
 }
 
 void LoadFloor(benchmark::State& state) {
-    Prepared();
+    prepared();
     for (auto _ : state) {
-        auto data = ledger::Cp932ToUtf8(*ledger::ReadWholeFile("bench.kzd"));
-        auto settings = ledger::Cp932ToUtf8(*ledger::ReadWholeFile("bench_L"));
+        auto data = ledger::cp932ToUtf8(*ledger::readWholeFile("bench.kzd"));
+        auto settings = ledger::cp932ToUtf8(*ledger::readWholeFile("bench_L"));
         benchmark::DoNotOptimize(data);
         benchmark::DoNotOptimize(settings);
     }
 }
 
 void Save(benchmark::State& state) {
-    Prepared();
-    auto m = FullYear();
+    prepared();
+    auto m = fullYear();
     for (auto _ : state) {
-        bool ok = ledger::SaveLedgerData(*m).ok && ledger::SaveLedgerSettings(*m, kCategories).ok;
+        bool ok = ledger::saveLedgerData(*m).ok && ledger::saveLedgerSettings(*m, kCategories).ok;
         if (!ok) state.SkipWithError("save failed");
     }
 }
 
 // The same crash-safe write (temporary file, fsync, rename) of the converted bytes.
 void SaveFloor(benchmark::State& state) {
-    const Files& f = Prepared();
+    const Files& f = prepared();
     for (auto _ : state) {
-        bool ok = ledger::ReplaceFile("bench.kzd", ledger::Utf8ToCp932(f.dataText)).empty() &&
-                  ledger::ReplaceFile("bench_L", ledger::Utf8ToCp932(f.settingsText)).empty();
+        bool ok = ledger::replaceFile("bench.kzd", ledger::utf8ToCp932(f.dataText)).empty() &&
+                  ledger::replaceFile("bench_L", ledger::utf8ToCp932(f.settingsText)).empty();
         if (!ok) state.SkipWithError("write failed");
     }
 }
 
 // The crash-safe write of ready bytes alone: what the disk flush costs.
 void WriteOnly(benchmark::State& state) {
-    Prepared();
-    std::string data = *ledger::ReadWholeFile("bench.kzd");
-    std::string settings = *ledger::ReadWholeFile("bench_L");
+    prepared();
+    std::string data = *ledger::readWholeFile("bench.kzd");
+    std::string settings = *ledger::readWholeFile("bench_L");
     for (auto _ : state) {
-        bool ok = ledger::ReplaceFile("bench.kzd", data).empty() &&
-                  ledger::ReplaceFile("bench_L", settings).empty();
+        bool ok = ledger::replaceFile("bench.kzd", data).empty() &&
+                  ledger::replaceFile("bench_L", settings).empty();
         if (!ok) state.SkipWithError("write failed");
     }
 }
@@ -113,20 +113,20 @@ void WriteOnly(benchmark::State& state) {
 // The text work of a save without the disk: formatting and conversion only, against
 // conversion alone.
 void SaveFormatOnly(benchmark::State& state) {
-    auto m = FullYear();
+    auto m = fullYear();
     for (auto _ : state) {
-        std::string data = ledger::FormatLedgerData(*m);
-        std::string settings = ledger::FormatLedgerSettings(*m, kCategories);
+        std::string data = ledger::formatLedgerData(*m);
+        std::string settings = ledger::formatLedgerSettings(*m, kCategories);
         benchmark::DoNotOptimize(data);
         benchmark::DoNotOptimize(settings);
     }
 }
 
 void SaveFormatFloor(benchmark::State& state) {
-    const Files& f = Prepared();
+    const Files& f = prepared();
     for (auto _ : state) {
-        std::string data = ledger::Utf8ToCp932(f.dataText);
-        std::string settings = ledger::Utf8ToCp932(f.settingsText);
+        std::string data = ledger::utf8ToCp932(f.dataText);
+        std::string settings = ledger::utf8ToCp932(f.settingsText);
         benchmark::DoNotOptimize(data);
         benchmark::DoNotOptimize(settings);
     }
@@ -134,26 +134,26 @@ void SaveFormatFloor(benchmark::State& state) {
 
 // The parsing work of a load without the disk, against conversion alone.
 void LoadParseOnly(benchmark::State& state) {
-    Prepared();
-    std::string data = *ledger::ReadWholeFile("bench.kzd");
-    std::string settings = *ledger::ReadWholeFile("bench_L");
+    prepared();
+    std::string data = *ledger::readWholeFile("bench.kzd");
+    std::string settings = *ledger::readWholeFile("bench_L");
     auto contents = std::make_unique<ledger::LedgerFileContents>();
     for (auto _ : state) {
         ledger::FileError error;
-        bool ok = ledger::ParseLedgerData(data, *contents, error) &&
-                  ledger::ParseLedgerSettings(settings, *contents, error);
+        bool ok = ledger::parseLedgerData(data, *contents, error) &&
+                  ledger::parseLedgerSettings(settings, *contents, error);
         if (!ok) state.SkipWithError(error.reason.c_str());
-        benchmark::DoNotOptimize(contents->DayMemos);
+        benchmark::DoNotOptimize(contents->dayMemos);
     }
 }
 
 void LoadParseFloor(benchmark::State& state) {
-    Prepared();
-    std::string data = *ledger::ReadWholeFile("bench.kzd");
-    std::string settings = *ledger::ReadWholeFile("bench_L");
+    prepared();
+    std::string data = *ledger::readWholeFile("bench.kzd");
+    std::string settings = *ledger::readWholeFile("bench_L");
     for (auto _ : state) {
-        auto a = ledger::Cp932ToUtf8(data);
-        auto b = ledger::Cp932ToUtf8(settings);
+        auto a = ledger::cp932ToUtf8(data);
+        auto b = ledger::cp932ToUtf8(settings);
         benchmark::DoNotOptimize(a);
         benchmark::DoNotOptimize(b);
     }
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
 
     std::printf(
         "\nFull year, 366 days x 10 rows, a memo on every day (%zu + %zu bytes of text), in %s\n",
-        Prepared().dataText.size(), Prepared().settingsText.size(), folder.c_str());
+        prepared().dataText.size(), prepared().settingsText.size(), folder.c_str());
     std::printf("%-16s %10s %10s %8s\n", "operation", "time ms", "floor ms", "ratio");
     const char* pairs[][3] = {{"load", "Load", "LoadFloor"},
                               {"load, parse", "LoadParseOnly", "LoadParseFloor"},

@@ -1,17 +1,17 @@
 // ミルテ帳: a household account book. The ledger files live in the working directory.
 #include <QApplication>
 
-#include "ledger/Module1.h"
-#include "mainwindow/Form1.h"
+#include "ledger/LedgerState.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/Desktop.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    platform::PrepareApplication(app);
+    platform::prepareApplication(app);
 
-    ledger::Module1 state;
-    Form1 window(state);
-    window.Form_Load();
+    ledger::LedgerState state;
+    MainWindow window(state);
+    window.startUp();
     window.show();
     return QApplication::exec();
 }

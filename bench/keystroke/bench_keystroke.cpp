@@ -1,5 +1,5 @@
 // A keystroke in an amount box with ten rows filled: the key filter, the change of the
-// box, the total recomputed through Label4 row by row and the daily target check on
+// box, the total recomputed through totalLine row by row and the daily target check on
 // every step. The floor is the same pair of key events sent to a bare line edit.
 #include <benchmark/benchmark.h>
 
@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "ledger/Module1.h"
-#include "mainwindow/Form1.h"
+#include "ledger/LedgerState.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/RowLabel.h"
 
 namespace {
@@ -22,7 +22,7 @@ void Keystroke(QWidget* target, Qt::Key key, const QString& text) {
 }
 
 // Types a digit and takes it back: two keystrokes per iteration, the box stays short.
-void TypeAndErase(benchmark::State& state, QWidget* box) {
+void typeAndErase(benchmark::State& state, QWidget* box) {
     for (auto _ : state) {
         Keystroke(box, Qt::Key_7, QStringLiteral("7"));
         Keystroke(box, Qt::Key_Backspace, QString());
@@ -31,25 +31,25 @@ void TypeAndErase(benchmark::State& state, QWidget* box) {
 }
 
 struct Window {
-    ledger::Module1 state;
-    std::unique_ptr<Form1> form;
+    ledger::LedgerState state;
+    std::unique_ptr<MainWindow> form;
 
     // targetItem: 0 a daily target on the first category (rows compared), 10 on all
     // spending (the total compared).
     explicit Window(int targetItem) {
-        form = std::make_unique<Form1>(state);
-        form->Form_Load();
+        form = std::make_unique<MainWindow>(state);
+        form->startUp();
         QStringList names;
         for (int i = 1; i <= 10; ++i) names << QStringLiteral("項目%1").arg(i);
-        form->FillCategories(names);
-        state.LastCategoryIndex = 9;
-        state.TargetPeriod = 0;
-        state.TargetItem = static_cast<uint8_t>(targetItem);
-        state.TargetAmount = 1000;
-        while (state.RowCount < 10) form->Command1_Click();
+        form->fillCategories(names);
+        state.lastCategoryIndex = 9;
+        state.targetPeriod = ledger::TargetPeriod::Day;
+        state.targetItem = static_cast<uint8_t>(targetItem);
+        state.targetAmount = 1000;
+        while (state.rowCount < 10) form->addRow();
         for (int i = 1; i <= 10; ++i) {
-            form->Label[i]->setText(names[i - 1]);
-            form->money[i]->setText(QString::number(i * 250.5));
+            form->rowCaptions[i]->setText(names[i - 1]);
+            form->amountBoxes[i]->setText(QString::number(i * 250.5));
         }
         form->show();
     }
@@ -57,13 +57,13 @@ struct Window {
 
 void BM_AmountBoxCategoryTarget(benchmark::State& state) {
     Window w(0);
-    TypeAndErase(state, w.form->money[5]);
+    typeAndErase(state, w.form->amountBoxes[5]);
 }
 BENCHMARK(BM_AmountBoxCategoryTarget)->Unit(benchmark::kMicrosecond);
 
 void BM_AmountBoxTotalTarget(benchmark::State& state) {
     Window w(10);
-    TypeAndErase(state, w.form->money[5]);
+    typeAndErase(state, w.form->amountBoxes[5]);
 }
 BENCHMARK(BM_AmountBoxTotalTarget)->Unit(benchmark::kMicrosecond);
 
@@ -71,7 +71,7 @@ void BM_BareLineEdit(benchmark::State& state) {
     QLineEdit box;
     box.setText(QStringLiteral("1252.5"));
     box.show();
-    TypeAndErase(state, &box);
+    typeAndErase(state, &box);
 }
 BENCHMARK(BM_BareLineEdit)->Unit(benchmark::kMicrosecond);
 

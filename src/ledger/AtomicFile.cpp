@@ -12,10 +12,10 @@
 namespace ledger {
 namespace {
 
-// Bytes after which the next ReplaceFile fails; SIZE_MAX when unarmed.
+// bytes after which the next replaceFile fails; SIZE_MAX when unarmed.
 std::atomic<std::size_t> failAfter{SIZE_MAX};
 
-std::string WriteFailureReason(int error) {
+std::string writeFailureReason(int error) {
     switch (error) {
         case ENOSPC:
         case EDQUOT:
@@ -29,7 +29,7 @@ std::string WriteFailureReason(int error) {
     }
 }
 
-std::string FolderOf(const std::string& path) {
+std::string folderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
@@ -38,7 +38,7 @@ std::string FolderOf(const std::string& path) {
 
 // Opens a new temporary file beside path, named after it, so that the rename stays
 // within one file system. The name never ends in the file's own extension.
-int OpenTemporary(const std::string& path, std::string& tempPath) {
+int openTemporary(const std::string& path, std::string& tempPath) {
     static std::atomic<unsigned> counter{0};
     std::size_t slash = path.rfind('/');
     std::size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
@@ -51,7 +51,7 @@ int OpenTemporary(const std::string& path, std::string& tempPath) {
     return -1;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool writeAll(int fd, std::string_view bytes) {
     std::size_t limit = failAfter.exchange(SIZE_MAX);
     bool failing = limit != SIZE_MAX;
     if (failing && limit < bytes.size()) bytes = bytes.substr(0, limit);
@@ -75,18 +75,18 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::string ReplaceFile(const std::string& path, std::string_view bytes) {
+std::string replaceFile(const std::string& path, std::string_view bytes) {
     struct stat old {};
     bool hadOld = stat(path.c_str(), &old) == 0;
     if (hadOld && S_ISDIR(old.st_mode)) return "同じ名前のフォルダがあります";
 
     std::string tempPath;
-    int fd = OpenTemporary(path, tempPath);
+    int fd = openTemporary(path, tempPath);
     if (fd < 0) {
         int error = errno;
         return error == ENOSPC || error == EDQUOT || error == EROFS || error == EACCES ||
                        error == EPERM
-                   ? WriteFailureReason(error)
+                   ? writeFailureReason(error)
                    : "一時ファイルを作れません";
     }
     auto fail = [&](const std::string& reason) {
@@ -95,23 +95,23 @@ std::string ReplaceFile(const std::string& path, std::string_view bytes) {
         return reason;
     };
     if (hadOld) fchmod(fd, old.st_mode & 07777);
-    if (!WriteAll(fd, bytes)) return fail(WriteFailureReason(errno));
-    if (fsync(fd) != 0) return fail(WriteFailureReason(errno));
+    if (!writeAll(fd, bytes)) return fail(writeFailureReason(errno));
+    if (fsync(fd) != 0) return fail(writeFailureReason(errno));
     if (close(fd) != 0) {
         int error = errno;
         unlink(tempPath.c_str());
-        return WriteFailureReason(error);
+        return writeFailureReason(error);
     }
     if (rename(tempPath.c_str(), path.c_str()) != 0) {
         int error = errno;
         unlink(tempPath.c_str());
         if (error == EISDIR || error == ENOTEMPTY || error == EEXIST)
             return "同じ名前のフォルダがあります";
-        return error == EACCES || error == EPERM || error == EROFS ? WriteFailureReason(error)
+        return error == EACCES || error == EPERM || error == EROFS ? writeFailureReason(error)
                                                                    : "ファイルを置き換えられません";
     }
     // Make the rename itself durable; a failure here leaves a complete file either way.
-    int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int folder = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         fsync(folder);
         close(folder);
@@ -119,7 +119,7 @@ std::string ReplaceFile(const std::string& path, std::string_view bytes) {
     return {};
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, bool* missing) {
+std::optional<std::string> readWholeFile(const std::string& path, bool* missing) {
     if (missing) *missing = false;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -151,7 +151,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool* missing)
 }
 
 namespace testing {
-void FailNextWriteAfter(std::size_t bytes) { failAfter = bytes; }
+void failNextWriteAfter(std::size_t bytes) { failAfter = bytes; }
 }  // namespace testing
 
 }  // namespace ledger

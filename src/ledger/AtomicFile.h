@@ -10,15 +10,15 @@
 namespace ledger {
 
 // Returns an empty text on success, otherwise why it failed (the old file is intact).
-std::string ReplaceFile(const std::string& path, std::string_view bytes);
+std::string replaceFile(const std::string& path, std::string_view bytes);
 
 // Reads a whole file; empty when it cannot be opened. *missing tells whether it
 // does not exist.
-std::optional<std::string> ReadWholeFile(const std::string& path, bool* missing = nullptr);
+std::optional<std::string> readWholeFile(const std::string& path, bool* missing = nullptr);
 
 namespace testing {
-// Makes the next ReplaceFile fail after writing this many bytes of its temporary file.
-void FailNextWriteAfter(std::size_t bytes);
+// Makes the next replaceFile fail after writing this many bytes of its temporary file.
+void failNextWriteAfter(std::size_t bytes);
 }  // namespace testing
 
 }  // namespace ledger

@@ -30,7 +30,7 @@ class Converter {
 };
 
 // Length of the UTF-8 sequence that starts with this byte (1 for a stray byte).
-std::size_t Utf8Length(unsigned char lead) {
+std::size_t utf8Length(unsigned char lead) {
     if (lead >= 0xF0 && lead <= 0xF4) return 4;
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
     if (lead >= 0xC2 && lead <= 0xDF) return 2;
@@ -39,7 +39,7 @@ std::size_t Utf8Length(unsigned char lead) {
 
 }  // namespace
 
-std::string Utf8ToCp932(std::string_view utf8, bool* replaced) {
+std::string utf8ToCp932(std::string_view utf8, bool* replaced) {
     thread_local Converter converter("CP932", "UTF-8");
     iconv_t cd = converter.get();
 
@@ -58,9 +58,9 @@ std::string Utf8ToCp932(std::string_view utf8, bool* replaced) {
             outLeft = out.size() - used;
             continue;
         }
-        // EILSEQ (no CP932 form, or not UTF-8) or EINVAL (cut short at the end):
+        // EILSEQ (no CP932 form, or not UTF-8) or EINVAL (cut short at the quitAction):
         // one character becomes "?".
-        std::size_t skip = Utf8Length(static_cast<unsigned char>(*in));
+        std::size_t skip = utf8Length(static_cast<unsigned char>(*in));
         if (skip > inLeft) skip = inLeft;
         in += skip;
         inLeft -= skip;
@@ -78,7 +78,7 @@ std::string Utf8ToCp932(std::string_view utf8, bool* replaced) {
     return out;
 }
 
-std::optional<std::string> Cp932ToUtf8(std::string_view cp932, std::size_t* badOffset) {
+std::optional<std::string> cp932ToUtf8(std::string_view cp932, std::size_t* badOffset) {
     thread_local Converter converter("UTF-8", "CP932");
     iconv_t cd = converter.get();
 

@@ -42,13 +42,13 @@ constexpr int kFavoriteFields = kMaxRows;
 // ---------------------------------------------------------------------------
 // Writing
 
-void AppendNumber(std::string& out, unsigned value) {
+void appendNumber(std::string& out, unsigned value) {
     char buffer[8];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
 }
 
-void AppendAmount(std::string& out, float value) {
+void appendAmount(std::string& out, float value) {
     if (value == 0 || std::isnan(value)) {
         out.push_back('0');
         return;
@@ -60,11 +60,11 @@ void AppendAmount(std::string& out, float value) {
         out.append(buffer, result.ptr);
         return;
     }
-    out += AmountFileText(value);
+    out += amountFileText(value);
 }
 
 // A text field between double quotes; a double quote inside becomes ”.
-void AppendText(std::string& out, std::string_view text) {
+void appendText(std::string& out, std::string_view text) {
     out.push_back('"');
     for (std::size_t start = 0;;) {
         std::size_t quote = text.find('"', start);
@@ -79,10 +79,10 @@ void AppendText(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
-void EndRecord(std::string& out) { out += "\r\n"; }
+void endRecord(std::string& out) { out += "\r\n"; }
 
 // A name whose files stay in the working directory.
-bool NamesLocalFile(std::string_view name) {
+bool namesLocalFile(std::string_view name) {
     return std::none_of(name.begin(), name.end(),
                         [](char c) { return c == '/' || static_cast<unsigned char>(c) < 0x20; });
 }
@@ -90,7 +90,7 @@ bool NamesLocalFile(std::string_view name) {
 SaveResult Save(const std::string& file, const std::string& bytes, bool replaced) {
     SaveResult result;
     result.charactersReplaced = replaced;
-    std::string reason = ReplaceFile(file, bytes);
+    std::string reason = replaceFile(file, bytes);
     if (!reason.empty()) {
         result.error = FileError{file, 0, reason};
         return result;
@@ -99,7 +99,7 @@ SaveResult Save(const std::string& file, const std::string& bytes, bool replaced
     return result;
 }
 
-SaveResult Refuse(const std::string& file, const char* reason) {
+SaveResult refuse(const std::string& file, const char* reason) {
     SaveResult result;
     result.error = FileError{file, 0, reason};
     return result;
@@ -115,7 +115,7 @@ struct Field {
     bool quoted = false;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Splits bytes into fields and records. The delimiters are ASCII bytes that CP932
 // never uses as the second byte of a character, so this works on the raw file bytes.
@@ -123,20 +123,20 @@ class Tokenizer {
   public:
     explicit Tokenizer(std::string_view bytes) : bytes_(bytes) {}
 
-    bool AtEnd() const { return pos_ >= bytes_.size(); }
+    bool atEnd() const { return pos_ >= bytes_.size(); }
 
     // True when only blanks and line ends are left.
-    bool OnlyBlankLinesLeft() const {
+    bool onlyBlankLinesLeft() const {
         for (std::size_t i = pos_; i < bytes_.size(); ++i) {
             char c = bytes_[i];
-            if (!IsBlank(c) && c != '\r' && c != '\n') return false;
+            if (!isBlank(c) && c != '\r' && c != '\n') return false;
         }
         return true;
     }
 
     // Reads one field and what ends it; on a fault sets *reason and returns false.
-    bool Next(Field& field, FieldEnd& end, const char** reason) {
-        while (pos_ < bytes_.size() && IsBlank(bytes_[pos_])) ++pos_;
+    bool next(Field& field, FieldEnd& quitAction, const char** reason) {
+        while (pos_ < bytes_.size() && isBlank(bytes_[pos_])) ++pos_;
         if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
             std::size_t close = bytes_.find('"', pos_ + 1);
             if (close == std::string_view::npos) {
@@ -146,8 +146,8 @@ class Tokenizer {
             field.text = bytes_.substr(pos_ + 1, close - pos_ - 1);
             field.quoted = true;
             pos_ = close + 1;
-            while (pos_ < bytes_.size() && IsBlank(bytes_[pos_])) ++pos_;
-            if (!TakeEnd(end)) {
+            while (pos_ < bytes_.size() && isBlank(bytes_[pos_])) ++pos_;
+            if (!takeEnd(quitAction)) {
                 *reason = kAfterQuote;
                 return false;
             }
@@ -162,25 +162,25 @@ class Tokenizer {
             ++pos_;
         }
         std::size_t stop = pos_;
-        while (stop > start && IsBlank(bytes_[stop - 1])) --stop;
+        while (stop > start && isBlank(bytes_[stop - 1])) --stop;
         field.text = bytes_.substr(start, stop - start);
         field.quoted = false;
-        TakeEnd(end);
+        takeEnd(quitAction);
         return true;
     }
 
   private:
-    bool TakeEnd(FieldEnd& end) {
+    bool takeEnd(FieldEnd& quitAction) {
         if (pos_ >= bytes_.size()) {
-            end = FieldEnd::File;
+            quitAction = FieldEnd::File;
         } else if (bytes_[pos_] == ',') {
-            end = FieldEnd::Comma;
+            quitAction = FieldEnd::Comma;
             ++pos_;
         } else if (bytes_[pos_] == '\n') {
-            end = FieldEnd::Line;
+            quitAction = FieldEnd::Line;
             ++pos_;
         } else if (bytes_[pos_] == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n') {
-            end = FieldEnd::Line;
+            quitAction = FieldEnd::Line;
             pos_ += 2;
         } else {
             return false;
@@ -198,13 +198,13 @@ struct Failure {
 };
 
 // Reads one record of exactly `count` fields into fields[0..count).
-bool ReadRecord(Tokenizer& tokens, int record, int count, Field* fields, Failure& failure) {
+bool readRecord(Tokenizer& tokens, int record, int count, Field* fields, Failure& failure) {
     int n = 0;
-    FieldEnd end = FieldEnd::Comma;
-    while (end == FieldEnd::Comma) {
+    FieldEnd quitAction = FieldEnd::Comma;
+    while (quitAction == FieldEnd::Comma) {
         Field field;
         const char* reason = nullptr;
-        if (!tokens.Next(field, end, &reason)) {
+        if (!tokens.next(field, quitAction, &reason)) {
             failure = {record, reason};
             return false;
         }
@@ -212,7 +212,7 @@ bool ReadRecord(Tokenizer& tokens, int record, int count, Field* fields, Failure
         ++n;
     }
     if (n < count) {
-        failure = {record, end == FieldEnd::File ? kTruncated : kTooFewFields};
+        failure = {record, quitAction == FieldEnd::File ? kTruncated : kTooFewFields};
         return false;
     }
     if (n > count) {
@@ -225,7 +225,7 @@ bool ReadRecord(Tokenizer& tokens, int record, int count, Field* fields, Failure
 // A number as the files hold it: an optional sign, digits with at most one ".", at
 // least one digit, an optional exponent E or D with optional sign. Blanks are already
 // removed. Writes the form std::from_chars reads into clean.
-bool CleanNumber(std::string_view text, std::string& clean) {
+bool cleanNumber(std::string_view text, std::string& clean) {
     clean.clear();
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -261,7 +261,7 @@ bool CleanNumber(std::string_view text, std::string& clean) {
 }
 
 // Short runs of plain digits, by far the most common field, need no general conversion.
-bool SmallDigits(std::string_view text, unsigned& value) {
+bool smallDigits(std::string_view text, unsigned& value) {
     if (text.empty() || text.size() > 7) return false;
     unsigned v = 0;
     for (char c : text) {
@@ -272,14 +272,14 @@ bool SmallDigits(std::string_view text, unsigned& value) {
     return true;
 }
 
-const char* ReadAmount(const Field& field, float& value, std::string& scratch) {
+const char* readAmount(const Field& field, float& value, std::string& scratch) {
     if (field.quoted) return kNotNumber;
     unsigned small;
-    if (SmallDigits(field.text, small)) {
+    if (smallDigits(field.text, small)) {
         value = static_cast<float>(small);  // exact below 2^24
         return nullptr;
     }
-    if (!CleanNumber(field.text, scratch)) return kNotNumber;
+    if (!cleanNumber(field.text, scratch)) return kNotNumber;
     auto result = std::from_chars(scratch.data(), scratch.data() + scratch.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         // Too large for single precision, or so small that it becomes 0 or a denormal.
@@ -295,15 +295,15 @@ const char* ReadAmount(const Field& field, float& value, std::string& scratch) {
 }
 
 // A whole number in 0..255 (category codes and 8-bit settings).
-const char* ReadByte(const Field& field, uint8_t& value, std::string& scratch) {
+const char* readByte(const Field& field, uint8_t& value, std::string& scratch) {
     if (field.quoted) return kNotNumber;
     unsigned small;
-    if (SmallDigits(field.text, small)) {
+    if (smallDigits(field.text, small)) {
         if (small > 255) return kOutOfRange;
         value = static_cast<uint8_t>(small);
         return nullptr;
     }
-    if (!CleanNumber(field.text, scratch)) return kNotNumber;
+    if (!cleanNumber(field.text, scratch)) return kNotNumber;
     double number = 0;
     auto result = std::from_chars(scratch.data(), scratch.data() + scratch.size(), number);
     if (result.ec == std::errc::result_out_of_range) {
@@ -319,10 +319,10 @@ const char* ReadByte(const Field& field, uint8_t& value, std::string& scratch) {
 }
 
 // Text fields are gathered as raw CP932 bytes while parsing and converted together at
-// the end in one pass: joined by double quotes, which no field holds.
+// the quitAction in one pass: joined by double quotes, which no field holds.
 class TextBatch {
   public:
-    void Add(std::string_view raw, int record, std::string* target) {
+    void add(std::string_view raw, int record, std::string* target) {
         starts_.push_back(joined_.size());
         records_.push_back(record);
         targets_.push_back(target);
@@ -330,10 +330,10 @@ class TextBatch {
         joined_.push_back('"');
     }
 
-    bool Convert(Failure& failure) {
+    bool convert(Failure& failure) {
         if (targets_.empty()) return true;
         std::size_t bad = 0;
-        auto utf8 = Cp932ToUtf8(joined_, &bad);
+        auto utf8 = cp932ToUtf8(joined_, &bad);
         if (!utf8) {
             std::size_t index = static_cast<std::size_t>(
                 std::upper_bound(starts_.begin(), starts_.end(), bad) - starts_.begin());
@@ -356,37 +356,39 @@ class TextBatch {
     std::vector<std::string*> targets_;
 };
 
-bool Fail(FileError& error, const Failure& failure) {
+bool fail(FileError& error, const Failure& failure) {
     error.record = failure.record;
     error.reason = failure.reason;
     return false;
 }
 
-bool Fail(FileError& error, int record, const char* reason) {
-    return Fail(error, Failure{record, reason});
+bool fail(FileError& error, int record, const char* reason) {
+    return fail(error, Failure{record, reason});
 }
 
-bool ParseSettingsRecord(Tokenizer& tokens, LedgerFileContents& out, TextBatch& texts,
+bool parseSettingsRecord(Tokenizer& tokens, LedgerFileContents& out, TextBatch& texts,
                          FileError& error, std::string& scratch) {
     Field f[kSettingsFields];
     Failure failure;
-    if (!ReadRecord(tokens, 1, kSettingsFields, f, failure)) return Fail(error, failure);
+    if (!readRecord(tokens, 1, kSettingsFields, f, failure)) return fail(error, failure);
+    uint8_t targetPeriod = 0;
     uint8_t* bytes[] = {
-        &out.StartRowCount, &out.TargetPeriod, &out.TargetItem, nullptr, &out.LeapYear,
-        &out.AutoLoad,      nullptr,           &out.ClosingDay, nullptr};
+        &out.startRowCount, &targetPeriod, &out.targetItem, nullptr, &out.leapYear,
+        &out.autoLoad,      nullptr,       &out.closingDay, nullptr};
     for (int i = 0; i < kSettingsFields; ++i) {
         const char* reason = nullptr;
         if (bytes[i]) {
-            reason = ReadByte(f[i], *bytes[i], scratch);
+            reason = readByte(f[i], *bytes[i], scratch);
         } else if (i == 3) {
-            reason = ReadAmount(f[i], out.TargetAmount, scratch);
+            reason = readAmount(f[i], out.targetAmount, scratch);
         } else if (!f[i].quoted) {
             reason = kNotText;
         }
-        if (reason) return Fail(error, 1, reason);
+        if (reason) return fail(error, 1, reason);
     }
-    texts.Add(f[6].text, 1, &out.LedgerName);
-    texts.Add(f[8].text, 1, &out.CurrencyUnit);
+    out.targetPeriod = static_cast<TargetPeriod>(targetPeriod);
+    texts.add(f[6].text, 1, &out.ledgerName);
+    texts.add(f[8].text, 1, &out.currencyUnit);
     return true;
 }
 
@@ -394,68 +396,68 @@ bool ParseSettingsRecord(Tokenizer& tokens, LedgerFileContents& out, TextBatch& 
 
 // ---------------------------------------------------------------------------
 
-std::string FormatLedgerData(const Module1& m, bool* replaced) {
+std::string formatLedgerData(const LedgerState& m, bool* replaced) {
     std::string out;
     out.reserve(kDataRecords * 48);
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= kDaysInMonth[month]; ++day) {
             for (int row = 1; row <= kMaxRows; ++row) {
-                AppendNumber(out, m.ItemCodes[month][day][row]);
+                appendNumber(out, m.itemCodes[month][day][row]);
                 out.push_back(',');
-                AppendAmount(out, m.ItemAmounts[month][day][row]);
+                appendAmount(out, m.itemAmounts[month][day][row]);
                 out.push_back(',');
             }
-            AppendText(out, m.DayMemos[month][day]);
-            EndRecord(out);
+            appendText(out, m.dayMemos[month][day]);
+            endRecord(out);
         }
     }
-    return Utf8ToCp932(out, replaced);
+    return utf8ToCp932(out, replaced);
 }
 
-std::string FormatLedgerSettings(const Module1& m, const std::vector<std::string>& categories,
+std::string formatLedgerSettings(const LedgerState& m, const std::vector<std::string>& categories,
                                  bool* replaced) {
     std::string out;
-    AppendNumber(out, m.StartRowCount);
+    appendNumber(out, m.startRowCount);
     out.push_back(',');
-    AppendNumber(out, m.TargetPeriod);
+    appendNumber(out, static_cast<uint8_t>(m.targetPeriod));
     out.push_back(',');
-    AppendNumber(out, m.TargetItem);
+    appendNumber(out, m.targetItem);
     out.push_back(',');
-    AppendAmount(out, m.TargetAmount);
+    appendAmount(out, m.targetAmount);
     out.push_back(',');
-    AppendNumber(out, m.LeapYear);
+    appendNumber(out, m.leapYear);
     out.push_back(',');
-    AppendNumber(out, m.AutoLoad);
+    appendNumber(out, m.autoLoad);
     out.push_back(',');
-    AppendText(out, m.LedgerName);
+    appendText(out, m.ledgerName);
     out.push_back(',');
-    AppendNumber(out, m.ClosingDay);
+    appendNumber(out, m.closingDay);
     out.push_back(',');
-    AppendText(out, m.CurrencyUnit);
-    EndRecord(out);
+    appendText(out, m.currencyUnit);
+    endRecord(out);
     for (int row = 1; row <= kMaxRows; ++row) {
-        AppendNumber(out, m.FavoriteCodes[row]);
+        appendNumber(out, m.favoriteCodes[row]);
         if (row < kMaxRows) out.push_back(',');
     }
-    EndRecord(out);
+    endRecord(out);
     for (const std::string& name : categories) {
-        AppendText(out, name);
-        EndRecord(out);
+        appendText(out, name);
+        endRecord(out);
     }
-    return Utf8ToCp932(out, replaced);
+    return utf8ToCp932(out, replaced);
 }
 
-std::string FormatStartupFile(uint8_t autoLoad, const std::string& ledgerName, bool* replaced) {
+std::string formatStartupFile(uint8_t autoLoad, const std::string& ledgerName, bool* replaced) {
     std::string out;
-    AppendNumber(out, autoLoad);
+    appendNumber(out, autoLoad);
     out.push_back(',');
-    AppendText(out, ledgerName);
-    EndRecord(out);
-    return Utf8ToCp932(out, replaced);
+    appendText(out, ledgerName);
+    endRecord(out);
+    return utf8ToCp932(out, replaced);
 }
 
-bool ParseLedgerData(std::string_view bytes, LedgerFileContents& out, FileError& error) {
-    if (bytes.empty()) return Fail(error, 1, kEmpty);
+bool parseLedgerData(std::string_view bytes, LedgerFileContents& out, FileError& error) {
+    if (bytes.empty()) return fail(error, 1, kEmpty);
     Tokenizer tokens(bytes);
     TextBatch texts;
     std::string scratch;
@@ -465,105 +467,105 @@ bool ParseLedgerData(std::string_view bytes, LedgerFileContents& out, FileError&
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= kDaysInMonth[month]; ++day) {
             ++record;
-            if (tokens.AtEnd()) return Fail(error, record, kTruncated);
-            if (!ReadRecord(tokens, record, kDataFields, f, failure)) return Fail(error, failure);
+            if (tokens.atEnd()) return fail(error, record, kTruncated);
+            if (!readRecord(tokens, record, kDataFields, f, failure)) return fail(error, failure);
             for (int row = 1; row <= kMaxRows; ++row) {
                 const char* reason =
-                    ReadByte(f[2 * row - 2], out.ItemCodes[month][day][row], scratch);
+                    readByte(f[2 * row - 2], out.itemCodes[month][day][row], scratch);
                 if (!reason)
-                    reason = ReadAmount(f[2 * row - 1], out.ItemAmounts[month][day][row], scratch);
-                if (reason) return Fail(error, record, reason);
+                    reason = readAmount(f[2 * row - 1], out.itemAmounts[month][day][row], scratch);
+                if (reason) return fail(error, record, reason);
             }
-            if (!f[kDataFields - 1].quoted) return Fail(error, record, kNotText);
-            texts.Add(f[kDataFields - 1].text, record, &out.DayMemos[month][day]);
+            if (!f[kDataFields - 1].quoted) return fail(error, record, kNotText);
+            texts.add(f[kDataFields - 1].text, record, &out.dayMemos[month][day]);
         }
     }
-    if (!texts.Convert(failure)) return Fail(error, failure);
+    if (!texts.convert(failure)) return fail(error, failure);
     return true;
 }
 
-bool ParseLedgerSettings(std::string_view bytes, LedgerFileContents& out, FileError& error) {
-    if (bytes.empty()) return Fail(error, 1, kEmpty);
+bool parseLedgerSettings(std::string_view bytes, LedgerFileContents& out, FileError& error) {
+    if (bytes.empty()) return fail(error, 1, kEmpty);
     Tokenizer tokens(bytes);
     TextBatch texts;
     std::string scratch;
-    if (!ParseSettingsRecord(tokens, out, texts, error, scratch)) return false;
+    if (!parseSettingsRecord(tokens, out, texts, error, scratch)) return false;
 
     Field f[kFavoriteFields];
     Failure failure;
-    if (tokens.AtEnd()) return Fail(error, 2, kTruncated);
-    if (!ReadRecord(tokens, 2, kFavoriteFields, f, failure)) return Fail(error, failure);
+    if (tokens.atEnd()) return fail(error, 2, kTruncated);
+    if (!readRecord(tokens, 2, kFavoriteFields, f, failure)) return fail(error, failure);
     for (int row = 1; row <= kMaxRows; ++row) {
-        if (const char* reason = ReadByte(f[row - 1], out.FavoriteCodes[row], scratch))
-            return Fail(error, 2, reason);
+        if (const char* reason = readByte(f[row - 1], out.favoriteCodes[row], scratch))
+            return fail(error, 2, reason);
     }
 
     std::vector<std::string> categories;
     int record = 2;
-    while (!tokens.OnlyBlankLinesLeft()) {
+    while (!tokens.onlyBlankLinesLeft()) {
         ++record;
         if (categories.size() == static_cast<std::size_t>(kMaxCategories))
-            return Fail(error, record, kTooManyCategories);
+            return fail(error, record, kTooManyCategories);
         Field name;
-        if (!ReadRecord(tokens, record, 1, &name, failure)) return Fail(error, failure);
-        if (!name.quoted) return Fail(error, record, kNotText);
+        if (!readRecord(tokens, record, 1, &name, failure)) return fail(error, failure);
+        if (!name.quoted) return fail(error, record, kNotText);
         categories.emplace_back(name.text);  // raw bytes, converted below
     }
-    if (categories.empty()) return Fail(error, 3, kNoCategory);
+    if (categories.empty()) return fail(error, 3, kNoCategory);
     for (std::size_t i = 0; i < categories.size(); ++i) {
-        texts.Add(categories[i], 3 + static_cast<int>(i), &categories[i]);
+        texts.add(categories[i], 3 + static_cast<int>(i), &categories[i]);
     }
-    if (!texts.Convert(failure)) return Fail(error, failure);
-    if (!NamesLocalFile(out.LedgerName)) return Fail(error, 1, kBadName);
-    out.Categories = std::move(categories);
+    if (!texts.convert(failure)) return fail(error, failure);
+    if (!namesLocalFile(out.ledgerName)) return fail(error, 1, kBadName);
+    out.categories = std::move(categories);
     return true;
 }
 
-bool ParseStartupFile(std::string_view bytes, StartupFile& out, FileError& error) {
-    if (bytes.empty()) return Fail(error, 1, kEmpty);
+bool parseStartupFile(std::string_view bytes, StartupFile& out, FileError& error) {
+    if (bytes.empty()) return fail(error, 1, kEmpty);
     Tokenizer tokens(bytes);
     Field f[2];
     Failure failure;
     std::string scratch;
-    if (!ReadRecord(tokens, 1, 2, f, failure)) return Fail(error, failure);
-    if (const char* reason = ReadByte(f[0], out.AutoLoad, scratch)) return Fail(error, 1, reason);
-    if (!f[1].quoted) return Fail(error, 1, kNotText);
-    auto name = Cp932ToUtf8(f[1].text);
-    if (!name) return Fail(error, 1, kBadEncoding);
-    if (!NamesLocalFile(*name)) return Fail(error, 1, kBadName);
-    out.LedgerName = std::move(*name);
+    if (!readRecord(tokens, 1, 2, f, failure)) return fail(error, failure);
+    if (const char* reason = readByte(f[0], out.autoLoad, scratch)) return fail(error, 1, reason);
+    if (!f[1].quoted) return fail(error, 1, kNotText);
+    auto name = cp932ToUtf8(f[1].text);
+    if (!name) return fail(error, 1, kBadEncoding);
+    if (!namesLocalFile(*name)) return fail(error, 1, kBadName);
+    out.ledgerName = std::move(*name);
     return true;
 }
 
-SaveResult SaveLedgerData(Module1& m) {
-    std::string file = m.LedgerName + kDataSuffix;
-    if (!NamesLocalFile(m.LedgerName)) return Refuse(file, kBadName);
+SaveResult saveLedgerData(LedgerState& m) {
+    std::string file = m.ledgerName + kDataSuffix;
+    if (!namesLocalFile(m.ledgerName)) return refuse(file, kBadName);
     bool replaced = false;
-    std::string bytes = FormatLedgerData(m, &replaced);
+    std::string bytes = formatLedgerData(m, &replaced);
     SaveResult result = Save(file, bytes, replaced);
-    if (result.ok) m.DataDirty = kNo;
+    if (result.ok) m.dataDirty = false;
     return result;
 }
 
-SaveResult SaveLedgerSettings(Module1& m, const std::vector<std::string>& categories) {
-    std::string file = m.LedgerName + kSettingsSuffix;
-    if (!NamesLocalFile(m.LedgerName)) return Refuse(file, kBadName);
-    if (categories.empty()) return Refuse(file, kNoCategory);
+SaveResult saveLedgerSettings(LedgerState& m, const std::vector<std::string>& categories) {
+    std::string file = m.ledgerName + kSettingsSuffix;
+    if (!namesLocalFile(m.ledgerName)) return refuse(file, kBadName);
+    if (categories.empty()) return refuse(file, kNoCategory);
     if (categories.size() > static_cast<std::size_t>(kMaxCategories))
-        return Refuse(file, kTooManyCategories);
+        return refuse(file, kTooManyCategories);
     bool replaced = false;
-    std::string bytes = FormatLedgerSettings(m, categories, &replaced);
+    std::string bytes = formatLedgerSettings(m, categories, &replaced);
     SaveResult result = Save(file, bytes, replaced);
-    if (result.ok) m.SettingsDirty = kNo;
+    if (result.ok) m.settingsDirty = false;
     return result;
 }
 
 namespace {
 
 // Reads one file of a ledger; false with error set when it is missing or unreadable.
-bool ReadLedgerFile(const std::string& file, std::string& bytes, FileError& error) {
+bool readLedgerFile(const std::string& file, std::string& bytes, FileError& error) {
     bool missing = false;
-    auto read = ReadWholeFile(file, &missing);
+    auto read = readWholeFile(file, &missing);
     if (!read) {
         error = FileError{file, 0, missing ? kMissing : kUnreadable};
         return false;
@@ -574,23 +576,23 @@ bool ReadLedgerFile(const std::string& file, std::string& bytes, FileError& erro
 
 }  // namespace
 
-LedgerReadResult ReadLedgerFiles(const std::string& name) {
+LedgerReadResult readLedgerFiles(const std::string& name) {
     LedgerReadResult result;
     std::string dataFile = name + kDataSuffix;
     std::string settingsFile = name + kSettingsSuffix;
-    if (!NamesLocalFile(name)) {
+    if (!namesLocalFile(name)) {
         result.error = FileError{dataFile, 0, kBadName};
         return result;
     }
     auto contents = std::make_unique<LedgerFileContents>();
     std::string bytes;
-    if (!ReadLedgerFile(dataFile, bytes, result.error)) return result;
-    if (!ParseLedgerData(bytes, *contents, result.error)) {
+    if (!readLedgerFile(dataFile, bytes, result.error)) return result;
+    if (!parseLedgerData(bytes, *contents, result.error)) {
         result.error.file = dataFile;
         return result;
     }
-    if (!ReadLedgerFile(settingsFile, bytes, result.error)) return result;
-    if (!ParseLedgerSettings(bytes, *contents, result.error)) {
+    if (!readLedgerFile(settingsFile, bytes, result.error)) return result;
+    if (!parseLedgerSettings(bytes, *contents, result.error)) {
         result.error.file = settingsFile;
         return result;
     }
@@ -598,39 +600,39 @@ LedgerReadResult ReadLedgerFiles(const std::string& name) {
     return result;
 }
 
-void ApplyLedgerFiles(Module1& m, const LedgerFileContents& contents) {
+void applyLedgerFiles(LedgerState& m, const LedgerFileContents& contents) {
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= kDaysInMonth[month]; ++day) {
             for (int row = 1; row <= kMaxRows; ++row) {
-                m.ItemCodes[month][day][row] = contents.ItemCodes[month][day][row];
-                m.ItemAmounts[month][day][row] = contents.ItemAmounts[month][day][row];
+                m.itemCodes[month][day][row] = contents.itemCodes[month][day][row];
+                m.itemAmounts[month][day][row] = contents.itemAmounts[month][day][row];
             }
-            m.DayMemos[month][day] = contents.DayMemos[month][day];
+            m.dayMemos[month][day] = contents.dayMemos[month][day];
         }
     }
-    m.StartRowCount = contents.StartRowCount;
-    m.TargetPeriod = contents.TargetPeriod;
-    m.TargetItem = contents.TargetItem;
-    m.TargetAmount = contents.TargetAmount;
-    m.LeapYear = contents.LeapYear;
-    m.AutoLoad = contents.AutoLoad;
-    m.LedgerName = contents.LedgerName;
-    m.ClosingDay = contents.ClosingDay;
-    m.CurrencyUnit = contents.CurrencyUnit;
-    for (int row = 1; row <= kMaxRows; ++row) m.FavoriteCodes[row] = contents.FavoriteCodes[row];
-    m.LastCategoryIndex =
-        static_cast<uint8_t>(contents.Categories.empty() ? 0 : contents.Categories.size() - 1);
+    m.startRowCount = contents.startRowCount;
+    m.targetPeriod = contents.targetPeriod;
+    m.targetItem = contents.targetItem;
+    m.targetAmount = contents.targetAmount;
+    m.leapYear = contents.leapYear;
+    m.autoLoad = contents.autoLoad;
+    m.ledgerName = contents.ledgerName;
+    m.closingDay = contents.closingDay;
+    m.currencyUnit = contents.currencyUnit;
+    for (int row = 1; row <= kMaxRows; ++row) m.favoriteCodes[row] = contents.favoriteCodes[row];
+    m.lastCategoryIndex =
+        static_cast<uint8_t>(contents.categories.empty() ? 0 : contents.categories.size() - 1);
 }
 
-StartupReadResult ReadStartupFile() {
+StartupReadResult readStartupFile() {
     StartupReadResult result;
-    auto bytes = ReadWholeFile(kStartupFileName, &result.missing);
+    auto bytes = readWholeFile(kStartupFileName, &result.missing);
     if (!bytes) {
         result.error = FileError{kStartupFileName, 0, result.missing ? kMissing : kUnreadable};
         return result;
     }
     StartupFile file;
-    if (!ParseStartupFile(*bytes, file, result.error)) {
+    if (!parseStartupFile(*bytes, file, result.error)) {
         result.error.file = kStartupFileName;
         return result;
     }
@@ -638,14 +640,14 @@ StartupReadResult ReadStartupFile() {
     return result;
 }
 
-SaveResult WriteStartupFile(uint8_t autoLoad, const std::string& ledgerName) {
-    if (!NamesLocalFile(ledgerName)) return Refuse(kStartupFileName, kBadName);
+SaveResult writeStartupFile(uint8_t autoLoad, const std::string& ledgerName) {
+    if (!namesLocalFile(ledgerName)) return refuse(kStartupFileName, kBadName);
     bool replaced = false;
-    std::string bytes = FormatStartupFile(autoLoad, ledgerName, &replaced);
+    std::string bytes = formatStartupFile(autoLoad, ledgerName, &replaced);
     return Save(kStartupFileName, bytes, replaced);
 }
 
-bool IsUsableLedgerName(std::string_view name) {
+bool isUsableLedgerName(std::string_view name) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(name[i]);
         if (c < 0x20 || c == 0x7F) return false;

@@ -1,6 +1,6 @@
 // The three files of a ledger in the working directory: the data file
-// LedgerName + ".kzd", the settings file LedgerName + "_L" and the startup file "M_sys".
-// Records end in CR LF, text fields stand in double quotes, text is CP932.
+// ledgerName + ".kzd", the settings file ledgerName + "_L" and the startup file "M_sys".
+// Records quitAction in CR LF, text fields stand in double quotes, text is CP932.
 #pragma once
 
 #include <array>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/Module1.h"
+#include "ledger/LedgerState.h"
 
 namespace ledger {
 
@@ -36,20 +36,20 @@ struct SaveResult {
 
 // Everything the two ledger files hold, read and checked completely.
 struct LedgerFileContents {
-    DayTable<uint8_t> ItemCodes{};
-    DayTable<float> ItemAmounts{};
-    MemoTable DayMemos{};
-    uint8_t StartRowCount = 0;
-    uint8_t TargetPeriod = 0;
-    uint8_t TargetItem = 0;
-    float TargetAmount = 0;
-    uint8_t LeapYear = 0;
-    uint8_t AutoLoad = 0;
-    std::string LedgerName;
-    uint8_t ClosingDay = 0;
-    std::string CurrencyUnit;
-    std::array<uint8_t, kRows> FavoriteCodes{};
-    std::vector<std::string> Categories;  // 1..kMaxCategories names, in list order
+    DayTable<uint8_t> itemCodes{};
+    DayTable<float> itemAmounts{};
+    MemoTable dayMemos{};
+    uint8_t startRowCount = 0;
+    TargetPeriod targetPeriod = TargetPeriod::Day;
+    uint8_t targetItem = 0;
+    float targetAmount = 0;
+    uint8_t leapYear = 0;
+    uint8_t autoLoad = 0;
+    std::string ledgerName;
+    uint8_t closingDay = 0;
+    std::string currencyUnit;
+    std::array<uint8_t, kRows> favoriteCodes{};
+    std::vector<std::string> categories;  // 1..kMaxCategories names, in list order
 };
 
 struct LedgerReadResult {
@@ -58,8 +58,8 @@ struct LedgerReadResult {
 };
 
 struct StartupFile {
-    uint8_t AutoLoad = 0;
-    std::string LedgerName;
+    uint8_t autoLoad = 0;
+    std::string ledgerName;
 };
 
 struct StartupReadResult {
@@ -68,38 +68,38 @@ struct StartupReadResult {
     FileError error;                  // set when it exists but cannot be read
 };
 
-// Writes LedgerName + ".kzd" crash-safely; on success DataDirty becomes 0.
-SaveResult SaveLedgerData(Module1& m);
+// Writes ledgerName + ".kzd" crash-safely; on success dataDirty becomes 0.
+SaveResult saveLedgerData(LedgerState& m);
 
-// Writes LedgerName + "_L" from the settings, FavoriteCodes and the category list;
-// on success SettingsDirty becomes 0.
-SaveResult SaveLedgerSettings(Module1& m, const std::vector<std::string>& categories);
+// Writes ledgerName + "_L" from the settings, favoriteCodes and the category list;
+// on success settingsDirty becomes 0.
+SaveResult saveLedgerSettings(LedgerState& m, const std::vector<std::string>& categories);
 
 // Reads and checks name + ".kzd" and name + "_L". Nothing in memory is touched.
-LedgerReadResult ReadLedgerFiles(const std::string& name);
+LedgerReadResult readLedgerFiles(const std::string& name);
 
-// Puts read files into the block: months 1..12, days 1..DaysInMonth(m), the settings,
-// FavoriteCodes, LedgerName and LastCategoryIndex. Day 0, month 0, ViewMode, RowCount,
-// SelectedRow and the dirty flags stay as they are. The categories are the caller's.
-void ApplyLedgerFiles(Module1& m, const LedgerFileContents& contents);
+// Puts read files into the block: months 1..12, days 1..daysInMonth(m), the settings,
+// favoriteCodes, ledgerName and lastCategoryIndex. day 0, month 0, viewMode, rowCount,
+// selectedRow and the dirty flags stay as they are. The categories are the caller's.
+void applyLedgerFiles(LedgerState& m, const LedgerFileContents& contents);
 
-StartupReadResult ReadStartupFile();
-SaveResult WriteStartupFile(uint8_t autoLoad, const std::string& ledgerName);
+StartupReadResult readStartupFile();
+SaveResult writeStartupFile(uint8_t autoLoad, const std::string& ledgerName);
 
 // The byte forms, for the writers and readers above, tests, benchmarks and fuzzing.
-std::string FormatLedgerData(const Module1& m, bool* replaced = nullptr);
-std::string FormatLedgerSettings(const Module1& m, const std::vector<std::string>& categories,
+std::string formatLedgerData(const LedgerState& m, bool* replaced = nullptr);
+std::string formatLedgerSettings(const LedgerState& m, const std::vector<std::string>& categories,
                                  bool* replaced = nullptr);
-std::string FormatStartupFile(uint8_t autoLoad, const std::string& ledgerName,
+std::string formatStartupFile(uint8_t autoLoad, const std::string& ledgerName,
                               bool* replaced = nullptr);
 // Each parser fills only its own part of *out; error.file is left for the caller.
-bool ParseLedgerData(std::string_view bytes, LedgerFileContents& out, FileError& error);
-bool ParseLedgerSettings(std::string_view bytes, LedgerFileContents& out, FileError& error);
-bool ParseStartupFile(std::string_view bytes, StartupFile& out, FileError& error);
+bool parseLedgerData(std::string_view bytes, LedgerFileContents& out, FileError& error);
+bool parseLedgerSettings(std::string_view bytes, LedgerFileContents& out, FileError& error);
+bool parseStartupFile(std::string_view bytes, StartupFile& out, FileError& error);
 
 // Characters a ledger name may not hold: it names files in the working directory.
 inline constexpr std::string_view kNameForbiddenCharacters = "\"*+,/:<>?\\|";
 // True when name holds none of kNameForbiddenCharacters and no control character.
-bool IsUsableLedgerName(std::string_view name);
+bool isUsableLedgerName(std::string_view name);
 
 }  // namespace ledger

@@ -12,31 +12,31 @@
 namespace ledger {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Blanks, tabs and line feeds, which the leading-number reading skips anywhere.
-bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-bool IsExponentMark(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+bool isExponentMark(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
 // Converts a clean decimal text "[-]digits[.digits][e[-]digits]" independently of the
 // process locale (the windowing toolkit may set LC_NUMERIC). Overflow gives +-HUGE_VAL.
-double ConvertDecimal(const std::string& clean) {
+double convertDecimal(const std::string& clean) {
     static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
     return strtod_l(clean.c_str(), nullptr, c_locale);
 }
 
-double Finite(double value) {
+double finite(double value) {
     if (std::isnan(value)) return 0;
     if (std::isinf(value)) return value > 0 ? DBL_MAX : -DBL_MAX;
     return value;
 }
 
-double WholeNumberValue(std::string_view text, std::size_t i, int base) {
+double wholeNumberValue(std::string_view text, std::size_t i, int base) {
     double value = 0;
     for (; i < text.size(); ++i) {
         char c = text[i];
-        if (IsSkipped(c)) continue;
+        if (isSkipped(c)) continue;
         int digit;
         if (c >= '0' && c <= '9') {
             digit = c - '0';
@@ -50,12 +50,12 @@ double WholeNumberValue(std::string_view text, std::size_t i, int base) {
         if (digit >= base) break;
         value = value * base + digit;
     }
-    return Finite(value);
+    return finite(value);
 }
 
 // Lays out the digits of a value printed in scientific form as a plain decimal without
 // trailing zeros: "1.234568e+07" -> "12345680", "3.000000e-01" -> "0.3".
-std::string PlainFromScientific(const char* first, const char* last) {
+std::string plainFromScientific(const char* first, const char* last) {
     std::string out;
     const char* p = first;
     bool negative = false;
@@ -65,7 +65,7 @@ std::string PlainFromScientific(const char* first, const char* last) {
     }
     std::string digits;
     for (; p != last && *p != 'e'; ++p) {
-        if (IsDigit(*p)) digits.push_back(*p);
+        if (isDigit(*p)) digits.push_back(*p);
     }
     int exponent = 0;
     if (p != last) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), last, exponent);
@@ -91,7 +91,7 @@ std::string PlainFromScientific(const char* first, const char* last) {
 }
 
 template <typename T>
-std::string SignificantText(T value, int significant) {
+std::string significantText(T value, int significant) {
     if (std::isnan(value)) return "0";
     if (std::isinf(value))
         value = value > 0 ? std::numeric_limits<T>::max() : -std::numeric_limits<T>::max();
@@ -99,24 +99,24 @@ std::string SignificantText(T value, int significant) {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                                 std::chars_format::scientific, significant - 1);
-    return PlainFromScientific(buffer, result.ptr);
+    return plainFromScientific(buffer, result.ptr);
 }
 
 }  // namespace
 
-double NumericValue(std::string_view text) {
+double numericValue(std::string_view text) {
     std::size_t i = 0;
     auto skip = [&] {
-        while (i < text.size() && IsSkipped(text[i])) ++i;
+        while (i < text.size() && isSkipped(text[i])) ++i;
     };
     skip();
     if (i < text.size() && text[i] == '&') {
         ++i;
         skip();
         if (i < text.size() && (text[i] == 'H' || text[i] == 'h'))
-            return WholeNumberValue(text, i + 1, 16);
+            return wholeNumberValue(text, i + 1, 16);
         if (i < text.size() && (text[i] == 'O' || text[i] == 'o'))
-            return WholeNumberValue(text, i + 1, 8);
+            return wholeNumberValue(text, i + 1, 8);
         return 0;
     }
     std::string clean;
@@ -129,8 +129,8 @@ double NumericValue(std::string_view text) {
     bool point = false;
     for (; i < text.size(); ++i) {
         char c = text[i];
-        if (IsSkipped(c)) continue;
-        if (IsDigit(c)) {
+        if (isSkipped(c)) continue;
+        if (isDigit(c)) {
             clean.push_back(c);
             digits = true;
         } else if (c == '.' && !point) {
@@ -142,7 +142,7 @@ double NumericValue(std::string_view text) {
     }
     if (!digits) return 0;
     skip();
-    if (i < text.size() && IsExponentMark(text[i])) {
+    if (i < text.size() && isExponentMark(text[i])) {
         std::string exponent = "e";
         ++i;
         skip();
@@ -153,17 +153,17 @@ double NumericValue(std::string_view text) {
         bool exponentDigits = false;
         for (; i < text.size(); ++i) {
             char c = text[i];
-            if (IsSkipped(c)) continue;
-            if (!IsDigit(c)) break;
+            if (isSkipped(c)) continue;
+            if (!isDigit(c)) break;
             exponent.push_back(c);
             exponentDigits = true;
         }
         if (exponentDigits) clean += exponent;
     }
-    return Finite(ConvertDecimal(clean));
+    return finite(convertDecimal(clean));
 }
 
-double RoundHalfEven(double value) {
+double roundHalfEven(double value) {
     if (!std::isfinite(value)) return value;
     double lower = std::floor(value);
     double fraction = value - lower;
@@ -172,12 +172,12 @@ double RoundHalfEven(double value) {
     return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
 }
 
-std::optional<double> StrictNumericValue(std::string_view text) {
+std::optional<double> strictNumericValue(std::string_view text) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && blank(text[begin])) ++begin;
-    while (end > begin && blank(text[end - 1])) --end;
-    std::string_view t = text.substr(begin, end - begin);
+    std::size_t begin = 0, quitAction = text.size();
+    while (begin < quitAction && blank(text[begin])) ++begin;
+    while (quitAction > begin && blank(text[quitAction - 1])) --quitAction;
+    std::string_view t = text.substr(begin, quitAction - begin);
 
     std::string clean;
     clean.reserve(t.size());
@@ -188,10 +188,10 @@ std::optional<double> StrictNumericValue(std::string_view text) {
     }
     bool digits = false;
     for (; i < t.size(); ++i) {
-        if (IsDigit(t[i])) {
+        if (isDigit(t[i])) {
             clean.push_back(t[i]);
             digits = true;
-        } else if (t[i] == ',' && digits && i + 1 < t.size() && IsDigit(t[i + 1])) {
+        } else if (t[i] == ',' && digits && i + 1 < t.size() && isDigit(t[i + 1])) {
             // digit grouping: only between digits of the whole part
         } else {
             break;
@@ -199,34 +199,34 @@ std::optional<double> StrictNumericValue(std::string_view text) {
     }
     if (i < t.size() && t[i] == '.') {
         clean.push_back('.');
-        for (++i; i < t.size() && IsDigit(t[i]); ++i) {
+        for (++i; i < t.size() && isDigit(t[i]); ++i) {
             clean.push_back(t[i]);
             digits = true;
         }
     }
     if (!digits) return std::nullopt;
-    if (i < t.size() && IsExponentMark(t[i])) {
+    if (i < t.size() && isExponentMark(t[i])) {
         clean.push_back('e');
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) clean.push_back(t[i++]);
         bool exponentDigits = false;
-        for (; i < t.size() && IsDigit(t[i]); ++i) {
+        for (; i < t.size() && isDigit(t[i]); ++i) {
             clean.push_back(t[i]);
             exponentDigits = true;
         }
         if (!exponentDigits) return std::nullopt;
     }
     if (i != t.size()) return std::nullopt;
-    double value = ConvertDecimal(clean);
+    double value = convertDecimal(clean);
     if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
 
-std::string NumberText(float value) { return SignificantText(value, 7); }
+std::string numberText(float value) { return significantText(value, 7); }
 
-std::string NumberText15(double value) { return SignificantText(value, 15); }
+std::string numberText15(double value) { return significantText(value, 15); }
 
-std::string AmountFileText(float value) {
+std::string amountFileText(float value) {
     if (std::isnan(value) || value == 0) return "0";
     if (std::isinf(value)) value = value > 0 ? FLT_MAX : -FLT_MAX;
     char buffer[128];
@@ -234,7 +234,7 @@ std::string AmountFileText(float value) {
     return std::string(buffer, result.ptr);
 }
 
-float ToSingle(double value) {
+float toSingle(double value) {
     if (std::isnan(value)) return 0;
     if (value > FLT_MAX) return FLT_MAX;
     if (value < -FLT_MAX) return -FLT_MAX;

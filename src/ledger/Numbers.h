@@ -14,30 +14,30 @@ namespace ledger {
 // &H or &O reads a hexadecimal or octal whole number. Reading stops at the first
 // other character: "12円" -> 12, "1,000" -> 1, "1 000" -> 1000, "" -> 0.
 // Always finite: a value beyond the double range becomes the largest double of its sign.
-double NumericValue(std::string_view text);
+double numericValue(std::string_view text);
 
 // Rounds to the nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4).
-double RoundHalfEven(double value);
+double roundHalfEven(double value);
 
 // The whole text read as one number: surrounding blanks, an optional sign, digits
 // with optional "," digit grouping, an optional decimal point and fraction, an
 // optional exponent. "1,000" -> 1000. Empty when the text is no number as a whole.
-std::optional<double> StrictNumericValue(std::string_view text);
+std::optional<double> strictNumericValue(std::string_view text);
 
 // Number text of a single-precision value: at most 7 significant digits, the shortest
 // plain decimal, a leading "-" for negatives, no blank, no grouping (1500, 1550.5, 0.3).
-std::string NumberText(float value);
+std::string numberText(float value);
 
 // Number text of a double-precision value with at most 15 significant digits.
-std::string NumberText15(double value);
+std::string numberText15(double value);
 
 // The shortest plain decimal text that reads back to exactly the same single-precision
 // value; what the ledger files hold for an amount.
-std::string AmountFileText(float value);
+std::string amountFileText(float value);
 
 // A double-precision value held as single precision: values beyond the single range
 // become the largest single value of their sign, NaN becomes 0 (never infinite, and
 // never the undefined conversion of an out-of-range double).
-float ToSingle(double value);
+float toSingle(double value);
 
 }  // namespace ledger

@@ -6,10 +6,10 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace form1 {
+namespace mainwindow {
 
 // Background of a label or panel (filled by the widget itself).
-inline void SetBackColor(QWidget* w, const QColor& color) {
+inline void setBackColor(QWidget* w, const QColor& color) {
     if (!w->autoFillBackground()) w->setAutoFillBackground(true);
     if (w->palette().color(QPalette::Window) == color) return;
     QPalette p = w->palette();
@@ -19,21 +19,21 @@ inline void SetBackColor(QWidget* w, const QColor& color) {
 
 // Text colour of a label; unchanged palettes are left alone so that repeated checks
 // of the same colour cost nothing.
-inline void SetTextColor(QWidget* w, const QColor& color) {
+inline void setTextColor(QWidget* w, const QColor& color) {
     if (w->palette().color(QPalette::WindowText) == color) return;
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, color);
     w->setPalette(p);
 }
 
-inline QColor TextColor(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
-inline QColor BackColor(const QWidget* w) { return w->palette().color(QPalette::Window); }
+inline QColor textColor(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
+inline QColor backColor(const QWidget* w) { return w->palette().color(QPalette::Window); }
 
 // Background of a button.
-inline void SetButtonColor(QWidget* w, const QColor& color) {
+inline void setButtonColor(QWidget* w, const QColor& color) {
     QPalette p = w->palette();
     p.setColor(QPalette::Button, color);
     w->setPalette(p);
 }
 
-}  // namespace form1
+}  // namespace mainwindow

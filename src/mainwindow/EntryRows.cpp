@@ -1,127 +1,127 @@
 // The entry rows: adding and removing rows 6 to 10, selecting a row, giving the selected
-// row a category from Combo1 and clearing a row's category.
+// row a category from categoryBox and clearing a row's category.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "mainwindow/Colors.h"
-#include "mainwindow/Form1.h"
-#include "mainwindow/Form1Texts.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
 #include "platform/Twips.h"
 
-using platform::Px;
+using platform::px;
 
-void Form1::Command1_Click() {
-    if (M.RowCount >= ledger::kMaxRows) return;
-    const int last = M.RowCount;
+void MainWindow::addRow() {
+    if (state.rowCount >= ledger::kMaxRows) return;
+    const int last = state.rowCount;
     const int n = last + 1;
-    const int gap = Px(form1::kRowGap);
+    const int gap = px(mainwindow::kRowGap);
 
-    Label[n] = MakeRowLabel(n);
-    Label[n]->setGeometry(Label[1]->x(), Label[last]->y() + Label[last]->height() + gap,
-                          Label[1]->width(), Label[1]->height());
-    Label[n]->show();
-    form1::SetBackColor(Label[n], form1::kWhite);
+    rowCaptions[n] = makeRowLabel(n);
+    rowCaptions[n]->setGeometry(rowCaptions[1]->x(), rowCaptions[last]->y() + rowCaptions[last]->height() + gap,
+                          rowCaptions[1]->width(), rowCaptions[1]->height());
+    rowCaptions[n]->show();
+    mainwindow::setBackColor(rowCaptions[n], mainwindow::kWhite);
 
-    money[n] = MakeAmountBox(n);
-    money[n]->setGeometry(money[1]->x(), money[last]->y() + money[last]->height() + gap,
-                          money[1]->width(), money[1]->height());
-    money[n]->show();
+    amountBoxes[n] = makeAmountBox(n);
+    amountBoxes[n]->setGeometry(amountBoxes[1]->x(), amountBoxes[last]->y() + amountBoxes[last]->height() + gap,
+                          amountBoxes[1]->width(), amountBoxes[1]->height());
+    amountBoxes[n]->show();
 
-    const int step = Px(RowStep);
-    Label3->move(Label3->x(), Label3->y() + step);
-    Label4->move(Label4->x(), Label4->y() + step);
-    M.RowCount = static_cast<uint8_t>(n);
-    ResizeForRows();
+    const int step = px(rowStep);
+    totalCaption->move(totalCaption->x(), totalCaption->y() + step);
+    totalLine->move(totalLine->x(), totalLine->y() + step);
+    state.rowCount = static_cast<uint8_t>(n);
+    resizeForRows();
 }
 
-void Form1::Command2_Click() {
-    if (M.RowCount <= ledger::kMinRows) return;
-    const int last = M.RowCount;
-    delete Label[last];
-    delete money[last];
-    Label[last] = nullptr;
-    money[last] = nullptr;
+void MainWindow::removeRow() {
+    if (state.rowCount <= ledger::kMinRows) return;
+    const int last = state.rowCount;
+    delete rowCaptions[last];
+    delete amountBoxes[last];
+    rowCaptions[last] = nullptr;
+    amountBoxes[last] = nullptr;
 
-    const int step = Px(RowStep);
-    Label3->move(Label3->x(), Label3->y() - step);
-    Label4->move(Label4->x(), Label4->y() - step);
-    M.RowCount = static_cast<uint8_t>(last - 1);
-    ResizeForRows();
+    const int step = px(rowStep);
+    totalCaption->move(totalCaption->x(), totalCaption->y() - step);
+    totalLine->move(totalLine->x(), totalLine->y() - step);
+    state.rowCount = static_cast<uint8_t>(last - 1);
+    resizeForRows();
 
-    money_Change(1);
-    M.SelectedRow = M.RowCount;
+    onAmountChanged(1);
+    state.selectedRow = state.rowCount;
 }
 
-void Form1::Label_Click(int index) {
-    if (index < 1 || index > M.RowCount) return;
-    HighlightRow(index);
-    M.SelectedRow = static_cast<uint8_t>(index);
-    SelectAmount(index);
+void MainWindow::selectRow(int index) {
+    if (index < 1 || index > state.rowCount) return;
+    highlightRow(index);
+    state.selectedRow = static_cast<uint8_t>(index);
+    selectAmount(index);
 }
 
-void Form1::Label_DblClick(int index) {
-    if (index < 1 || index > M.RowCount) return;
-    Label[index]->clear();
+void MainWindow::clearRowCategory(int index) {
+    if (index < 1 || index > state.rowCount) return;
+    rowCaptions[index]->clear();
     int m = 0;
     int d = 0;
-    if (ShownDate(m, d)) M.ItemCodes[m][d][index] = 0;
+    if (shownDate(m, d)) state.itemCodes[m][d][index] = 0;
 }
 
-void Form1::Combo1_Click(int position) {
-    if (position < 0 || position >= Combo1->count()) return;
-    const QString name = Combo1->itemText(position);
+void MainWindow::chooseCategory(int position) {
+    if (position < 0 || position >= categoryBox->count()) return;
+    const QString name = categoryBox->itemText(position);
     int found = 0;
-    for (int i = 1; i <= M.RowCount; ++i) {
-        if (Label[i]->text() == name) {
+    for (int i = 1; i <= state.rowCount; ++i) {
+        if (rowCaptions[i]->text() == name) {
             found = i;
             break;
         }
     }
     if (found == 0) {
-        const int row = M.SelectedRow;
-        if (row >= 1 && row <= M.RowCount) {
-            Label[row]->setText(name);
+        const int row = state.selectedRow;
+        if (row >= 1 && row <= state.rowCount) {
+            rowCaptions[row]->setText(name);
             int m = 0;
             int d = 0;
-            if (ShownDate(m, d)) M.ItemCodes[m][d][row] = static_cast<uint8_t>(position + 1);
+            if (shownDate(m, d)) state.itemCodes[m][d][row] = static_cast<uint8_t>(position + 1);
         }
     } else {
-        M.SelectedRow = static_cast<uint8_t>(found);
-        HighlightRow(found);
+        state.selectedRow = static_cast<uint8_t>(found);
+        highlightRow(found);
     }
-    if (M.SelectedRow >= 1 && M.SelectedRow <= M.RowCount) SelectAmount(M.SelectedRow);
+    if (state.selectedRow >= 1 && state.selectedRow <= state.rowCount) selectAmount(state.selectedRow);
 }
 
 // Every row caption white, the given row's in the selection colour.
-void Form1::HighlightRow(int row) {
-    for (int i = 1; i <= M.RowCount; ++i) form1::SetBackColor(Label[i], form1::kWhite);
-    form1::SetBackColor(Label[row], form1::kSelected);
+void MainWindow::highlightRow(int row) {
+    for (int i = 1; i <= state.rowCount; ++i) mainwindow::setBackColor(rowCaptions[i], mainwindow::kWhite);
+    mainwindow::setBackColor(rowCaptions[row], mainwindow::kSelected);
 }
 
-void Form1::SelectAmount(int row) {
-    if (row < 1 || row > ledger::kMaxRows || money[row] == nullptr) return;
-    QLineEdit* box = money[row];
+void MainWindow::selectAmount(int row) {
+    if (row < 1 || row > ledger::kMaxRows || amountBoxes[row] == nullptr) return;
+    QLineEdit* box = amountBoxes[row];
     box->setFocus(Qt::OtherFocusReason);
     box->setSelection(0, static_cast<int>(box->text().size()));
 }
 
-QStringList Form1::Categories() const {
+QStringList MainWindow::categoryNames() const {
     QStringList names;
-    for (int i = 0; i < Combo1->count(); ++i) names.append(Combo1->itemText(i));
+    for (int i = 0; i < categoryBox->count(); ++i) names.append(categoryBox->itemText(i));
     return names;
 }
 
-QString Form1::CategoryName(int position) const {
-    if (position < 0 || position >= Combo1->count()) return QString();
-    return Combo1->itemText(position);
+QString MainWindow::categoryName(int position) const {
+    if (position < 0 || position >= categoryBox->count()) return QString();
+    return categoryBox->itemText(position);
 }
 
-void Form1::FillCategories(const QStringList& names) {
-    const QString text = Combo1->currentText();
-    Combo1->clear();
-    Combo1->addItems(names);
-    Combo1->setCurrentIndex(-1);
-    Combo1->setEditText(text);
+void MainWindow::fillCategories(const QStringList& names) {
+    const QString text = categoryBox->currentText();
+    categoryBox->clear();
+    categoryBox->addItems(names);
+    categoryBox->setCurrentIndex(-1);
+    categoryBox->setEditText(text);
 }

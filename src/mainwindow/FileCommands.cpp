@@ -1,5 +1,5 @@
 // The file commands of the menu "メニュー" and the button "保存": a new ledger, opening a
-// ledger from the file list panel Frame1, saving, and leaving the program.
+// ledger from the file list panel fileListPanel, saving, and leaving the program.
 //
 // A save that fails says which file and why, keeps the change flag set and leaves the old
 // file as it was; it is never reported as saved, and closing stays open after it. Opening
@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "ledger/LedgerFiles.h"
-#include "mainwindow/Form1.h"
-#include "mainwindow/Form1Texts.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Text.h"
@@ -26,7 +26,7 @@
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
-using platform::Q;
+using platform::fromUtf8;
 
 namespace {
 
@@ -51,173 +51,173 @@ struct Saving {
     bool replaced = false;
 };
 
-bool Report(const ledger::SaveResult& result, Saving& saving, QWidget* parent) {
+bool report(const ledger::SaveResult& result, Saving& saving, QWidget* parent) {
     if (result.ok) {
         saving.replaced = saving.replaced || result.charactersReplaced;
         return true;
     }
     saving.failed = true;
-    platform::ShowMessage(kSaveFailed.arg(Q(result.error.file), Q(result.error.reason)),
-                          form1::kErrorTitle, Icon::Exclamation, Buttons::OK, false, parent);
+    platform::showMessage(kSaveFailed.arg(fromUtf8(result.error.file), fromUtf8(result.error.reason)),
+                          mainwindow::kErrorTitle, Icon::Exclamation, Buttons::OK, false, parent);
     return false;
 }
 
-bool SaveData(Form1& f, Saving& saving) { return Report(ledger::SaveLedgerData(f.M), saving, &f); }
+bool saveData(MainWindow& f, Saving& saving) { return report(ledger::saveLedgerData(f.state), saving, &f); }
 
-bool SaveSettings(Form1& f, Saving& saving) {
+bool saveSettings(MainWindow& f, Saving& saving) {
     std::vector<std::string> categories;
-    for (const QString& name : f.Categories()) categories.push_back(platform::U8(name));
-    return Report(ledger::SaveLedgerSettings(f.M, categories), saving, &f);
+    for (const QString& name : f.categoryNames()) categories.push_back(platform::toUtf8(name));
+    return report(ledger::saveLedgerSettings(f.state, categories), saving, &f);
 }
 
 // Said once per command, after its saves.
-void WarnReplaced(const Saving& saving, QWidget* parent) {
+void warnReplaced(const Saving& saving, QWidget* parent) {
     if (!saving.replaced) return;
-    platform::ShowMessage(kCharactersReplaced, kCharactersReplacedTitle, Icon::Exclamation,
+    platform::showMessage(kCharactersReplaced, kCharactersReplacedTitle, Icon::Exclamation,
                           Buttons::OK, false, parent);
 }
 
-void BlankRows(Form1& f) {
-    for (int i = 1; i <= f.M.RowCount; ++i) {
-        f.Label[i]->setText(QString());
-        f.money[i]->setText(QString());
+void blankRows(MainWindow& f) {
+    for (int i = 1; i <= f.state.rowCount; ++i) {
+        f.rowCaptions[i]->setText(QString());
+        f.amountBoxes[i]->setText(QString());
     }
 }
 
 }  // namespace
 
-void Form1::menu1_Click() {
-    if (platform::ShowMessage(kNewQuestion, kNewTitle, Icon::Question, Buttons::YesNo, false,
+void MainWindow::newLedger() {
+    if (platform::showMessage(kNewQuestion, kNewTitle, Icon::Question, Buttons::YesNo, false,
                               this) != Answer::Yes) {
         return;
     }
-    BlankRows(*this);
-    M.SelectedRow = 1;
-    M.LastCategoryIndex = 1;  // the two categories the settings dialog offers a new ledger
-    CalcPlusPending = ledger::kNo;
-    CalcMinusPending = ledger::kNo;
-    CalcOperand = 0;
+    blankRows(*this);
+    state.selectedRow = 1;
+    state.lastCategoryIndex = 1;  // the two categories the settings dialog offers a new ledger
+    calcPlusPending = false;
+    calcMinusPending = false;
+    calcOperand = 0;
 
-    M.LedgerName.clear();
-    M.LeapYear = 0;
-    M.AutoLoad = 0;
-    M.TargetPeriod = 0;
-    M.TargetItem = 0;
-    M.TargetAmount = 0;
-    // Days 1..DaysInMonth(m): February through the 29th. Day 0 and month 0 are scratch.
+    state.ledgerName.clear();
+    state.leapYear = 0;
+    state.autoLoad = 0;
+    state.targetPeriod = ledger::TargetPeriod::Day;
+    state.targetItem = 0;
+    state.targetAmount = 0;
+    // Days 1..daysInMonth(m): February through the 29th. day 0 and month 0 are scratch.
     for (int m = 1; m <= 12; ++m) {
-        for (int d = 1; d <= M.DaysInMonth[m]; ++d) {
+        for (int d = 1; d <= state.daysInMonth[m]; ++d) {
             for (int r = 1; r <= ledger::kMaxRows; ++r) {
-                M.ItemCodes[m][d][r] = 0;
-                M.ItemAmounts[m][d][r] = 0;
+                state.itemCodes[m][d][r] = 0;
+                state.itemAmounts[m][d][r] = 0;
             }
-            M.DayMemos[m][d].clear();
+            state.dayMemos[m][d].clear();
         }
     }
-    M.LedgerLoaded = 0;
-    menu6_Click();  // the settings dialog, which starts as for a new ledger
+    state.ledgerLoaded = false;
+    openSettings();  // the settings dialog, which starts as for a new ledger
 }
 
-void Form1::menu4_Click() {
+void MainWindow::showFileList() {
     Saving saving;
-    if (M.DataDirty == ledger::kYes) {
-        if (platform::ShowMessage(kSaveQuestion, kSaveQuestionTitle, Icon::Question, Buttons::YesNo,
+    if (state.dataDirty) {
+        if (platform::showMessage(kSaveQuestion, kSaveQuestionTitle, Icon::Question, Buttons::YesNo,
                                   false, this) == Answer::Yes) {
-            StoreAmounts();
-            SaveData(*this, saving);
+            storeAmounts();
+            saveData(*this, saving);
         }
     }
-    if (M.SettingsDirty == ledger::kYes) SaveSettings(*this, saving);
-    WarnReplaced(saving, this);
+    if (state.settingsDirty) saveSettings(*this, saving);
+    warnReplaced(saving, this);
     // What could not be saved is still only in memory: opening another ledger would lose it.
     if (saving.failed) return;
 
     // The list is read afresh each time: ledger data files only, in name order with upper
     // and lower case alike. The pattern itself matches case-sensitively, so that a listed
     // name less its extension names the files that are read.
-    File1->clear();
-    File1->addItems(QDir(QStringLiteral("."))
-                        .entryList(QStringList{form1::kFilePattern},
+    fileList->clear();
+    fileList->addItems(QDir(QStringLiteral("."))
+                        .entryList(QStringList{mainwindow::kFilePattern},
                                    QDir::Files | QDir::CaseSensitive,
                                    QDir::Name | QDir::IgnoreCase));
-    File1->setCurrentRow(-1);
+    fileList->setCurrentRow(-1);
 
-    Frame1->resize(Frame1->width(), PanelHeight());
-    Frame1->show();
-    Frame1->raise();
+    fileListPanel->resize(fileListPanel->width(), panelHeight());
+    fileListPanel->show();
+    fileListPanel->raise();
 }
 
-void Form1::File1_Click() { Command3->setEnabled(true); }
+void MainWindow::onFileListClicked() { readFileButton->setEnabled(true); }
 
-void Form1::Command3_Click() {
-    const QList<QListWidgetItem*> selected = File1->selectedItems();
+void MainWindow::readChosenFile() {
+    const QList<QListWidgetItem*> selected = fileList->selectedItems();
     if (selected.isEmpty()) return;  // no name to take
     const QString file = selected.first()->text();
-    const std::string name = platform::U8(file.left(file.size() - kExtensionLength));
+    const std::string name = platform::toUtf8(file.left(file.size() - kExtensionLength));
 
     // A ledger whose files are missing or damaged is refused before anything is cleared;
-    // LoadLedger says why and leaves everything as it was.
-    if (!ledger::ReadLedgerFiles(name).contents) {
-        const std::string chosen = ChosenLedgerName;
-        ChosenLedgerName = name;
-        LoadLedger();
-        ChosenLedgerName = chosen;
+    // loadLedger says why and leaves everything as it was.
+    if (!ledger::readLedgerFiles(name).contents) {
+        const std::string chosen = chosenLedgerName;
+        chosenLedgerName = name;
+        loadLedger();
+        chosenLedgerName = chosen;
         return;
     }
 
-    const QStringList oldCategories = Categories();
-    const QString oldComboText = Combo1->currentText();
-    const std::string oldLedgerName = M.LedgerName;
-    const std::string oldChosen = ChosenLedgerName;
+    const QStringList oldCategories = categoryNames();
+    const QString oldComboText = categoryBox->currentText();
+    const std::string oldLedgerName = state.ledgerName;
+    const std::string oldChosen = chosenLedgerName;
 
-    Combo1->clear();
-    Combo1->setEditText(form1::kCategoryHint);
-    const int extraRows = M.RowCount - ledger::kMinRows;
-    for (int i = 0; i < extraRows; ++i) Command2_Click();
-    BlankRows(*this);
-    M.LedgerName = name;
-    ChosenLedgerName = M.LedgerName;
-    if (!LoadLedger()) {
+    categoryBox->clear();
+    categoryBox->setEditText(mainwindow::kCategoryHint);
+    const int extraRows = state.rowCount - ledger::kMinRows;
+    for (int i = 0; i < extraRows; ++i) removeRow();
+    blankRows(*this);
+    state.ledgerName = name;
+    chosenLedgerName = state.ledgerName;
+    if (!loadLedger()) {
         // The files changed between the check and the load: the ledger in memory is
         // untouched, so its categories, names and the shown day come back.
-        FillCategories(oldCategories);
-        Combo1->setEditText(oldComboText);
-        M.LedgerName = oldLedgerName;
-        ChosenLedgerName = oldChosen;
-        if (M.ViewMode == 1) ShowDay();
+        fillCategories(oldCategories);
+        categoryBox->setEditText(oldComboText);
+        state.ledgerName = oldLedgerName;
+        chosenLedgerName = oldChosen;
+        if (state.viewMode == ledger::ViewMode::Day) showDay();
         return;
     }
-    Frame1->hide();
-    money[1]->setFocus();
+    fileListPanel->hide();
+    amountBoxes[1]->setFocus();
 }
 
-void Form1::Command6_Click() { Frame1->hide(); }
+void MainWindow::closeFileList() { fileListPanel->hide(); }
 
-void Form1::menu3_Click() {
-    StoreAmounts();
+void MainWindow::saveLedger() {
+    storeAmounts();
     Saving saving;
-    const bool dataSaved = SaveData(*this, saving);
-    const bool settingsSaved = SaveSettings(*this, saving);
+    const bool dataSaved = saveData(*this, saving);
+    const bool settingsSaved = saveSettings(*this, saving);
     if (dataSaved && settingsSaved) {
-        platform::ShowMessage(kSavedHead + Q(M.LedgerName) + kSavedTail, kSavedTitle,
+        platform::showMessage(kSavedHead + fromUtf8(state.ledgerName) + kSavedTail, kSavedTitle,
                               Icon::Exclamation, Buttons::OK, false, this);
     }
-    WarnReplaced(saving, this);
+    warnReplaced(saving, this);
 }
 
-void Form1::Command5_Click() { menu3_Click(); }
+void MainWindow::onSaveButtonClicked() { saveLedger(); }
 
-void Form1::end_Click() { close(); }
+void MainWindow::quit() { close(); }
 
-bool Form1::Form_QueryUnload() {
+bool MainWindow::mayClose() {
     Saving saving;
     bool cancel = false;
-    if (M.DataDirty == ledger::kYes) {
-        switch (platform::ShowMessage(kSaveQuestion, kSaveQuestionTitle, Icon::Question,
+    if (state.dataDirty) {
+        switch (platform::showMessage(kSaveQuestion, kSaveQuestionTitle, Icon::Question,
                                       Buttons::YesNoCancel, false, this)) {
             case Answer::Yes:
-                StoreAmounts();
-                SaveData(*this, saving);
+                storeAmounts();
+                saveData(*this, saving);
                 break;
             case Answer::No:
                 break;
@@ -227,8 +227,8 @@ bool Form1::Form_QueryUnload() {
         }
     }
     // Changed settings are written without asking, also when closing is cancelled.
-    if (M.SettingsDirty == ledger::kYes) SaveSettings(*this, saving);
-    WarnReplaced(saving, this);
+    if (state.settingsDirty) saveSettings(*this, saving);
+    warnReplaced(saving, this);
     // After a failed save the window stays open, so nothing is lost.
     return !cancel && !saving.failed;
 }

@@ -1,56 +1,56 @@
-// Moving between days and months with the four arrows, storing the shown day (StoreDay)
-// and showing a stored one (ShowDay), and the return from a summary to a day.
+// Moving between days and months with the four arrows, storing the shown day (storeDay)
+// and showing a stored one (showDay), and the return from a summary to a day.
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "ledger/Numbers.h"
 #include "mainwindow/Colors.h"
-#include "mainwindow/Form1.h"
-#include "mainwindow/Form1Texts.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 
-using platform::Q;
-using platform::U8;
+using platform::fromUtf8;
+using platform::toUtf8;
 
 namespace {
 
-int WholeValue(const QLineEdit* box) {
-    const double value = ledger::RoundHalfEven(ledger::NumericValue(U8(box->text())));
+int wholeValue(const QLineEdit* box) {
+    const double value = ledger::roundHalfEven(ledger::numericValue(toUtf8(box->text())));
     if (value > 1000 || value < -1000) return value > 0 ? 1000 : -1000;
     return static_cast<int>(value);
 }
 
 }  // namespace
 
-int Form1::CurrentMonth() const { return WholeValue(Text1); }
-int Form1::CurrentDay() const { return WholeValue(Text2); }
+int MainWindow::currentMonth() const { return wholeValue(monthBox); }
+int MainWindow::currentDay() const { return wholeValue(dayBox); }
 
-bool Form1::ShownDate(int& month, int& day) const {
-    month = CurrentMonth();
-    day = CurrentDay();
+bool MainWindow::shownDate(int& month, int& day) const {
+    month = currentMonth();
+    day = currentDay();
     return month >= 0 && month < ledger::kMonths && day >= 0 && day < ledger::kDays;
 }
 
-void Form1::Command_Click(int index) {
-    if (Text1->text().isEmpty()) {
+void MainWindow::stepDate(int index) {
+    if (monthBox->text().isEmpty()) {
         // Leaving the yearly summary: the current month becomes the month view.
-        Text1->setText(QString::number(platform::Today().month()));
-        menu2->setEnabled(true);
-        menu8->setEnabled(true);
-        M.ViewMode = 2;
+        monthBox->setText(QString::number(platform::today().month()));
+        monthSummaryAction->setEnabled(true);
+        closingDaySummaryAction->setEnabled(true);
+        state.viewMode = ledger::ViewMode::Month;
     }
-    StoreDay();
+    storeDay();
 
     auto previousMonth = [this] {
-        if (Text1->text() == QStringLiteral("1")) Text1->setText(QStringLiteral("13"));
-        Text1->setText(QString::number(CurrentMonth() - 1));
+        if (monthBox->text() == QStringLiteral("1")) monthBox->setText(QStringLiteral("13"));
+        monthBox->setText(QString::number(currentMonth() - 1));
     };
     auto nextMonth = [this] {
-        if (Text1->text() == QStringLiteral("12")) Text1->setText(QStringLiteral("0"));
-        Text1->setText(QString::number(CurrentMonth() + 1));
+        if (monthBox->text() == QStringLiteral("12")) monthBox->setText(QStringLiteral("0"));
+        monthBox->setText(QString::number(currentMonth() + 1));
     };
 
     switch (index) {
@@ -61,102 +61,102 @@ void Form1::Command_Click(int index) {
             } else {
                 nextMonth();
             }
-            if (M.ViewMode == 2) {
-                menu2_Click();
-                RefreshMemoWindow();  // the month's memo digest (day 0)
+            if (state.viewMode == ledger::ViewMode::Month) {
+                showMonthlySummary();
+                refreshMemoWindow();  // the month's memo digest (day 0)
                 return;
             }
-            const int last = ledger::LastDayOfMonth(M, CurrentMonth());
-            if (CurrentDay() > last) Text2->setText(QString::number(last));
+            const int last = ledger::lastDayOfMonth(state, currentMonth());
+            if (currentDay() > last) dayBox->setText(QString::number(last));
             break;
         }
         case 3:
-            if (Text2->text().isEmpty()) {
-                ReturnFromSummary();
-            } else if (CurrentDay() == 1) {
+            if (dayBox->text().isEmpty()) {
+                returnFromSummary();
+            } else if (currentDay() == 1) {
                 previousMonth();
-                Text2->setText(QString::number(ledger::LastDayOfMonth(M, CurrentMonth())));
+                dayBox->setText(QString::number(ledger::lastDayOfMonth(state, currentMonth())));
             } else {
-                Text2->setText(QString::number(CurrentDay() - 1));
+                dayBox->setText(QString::number(currentDay() - 1));
             }
             break;
         case 4: {
-            const int m = CurrentMonth();
-            const bool shortFebruary = Text2->text() == QStringLiteral("28") &&
-                                       Text1->text() == QStringLiteral("2") && M.LeapYear == 0;
-            if (Text2->text().isEmpty()) {
-                ReturnFromSummary();
-            } else if ((m >= 1 && m <= 12 && CurrentDay() == M.DaysInMonth[m]) || shortFebruary) {
+            const int m = currentMonth();
+            const bool shortFebruary = dayBox->text() == QStringLiteral("28") &&
+                                       monthBox->text() == QStringLiteral("2") && state.leapYear == 0;
+            if (dayBox->text().isEmpty()) {
+                returnFromSummary();
+            } else if ((m >= 1 && m <= 12 && currentDay() == state.daysInMonth[m]) || shortFebruary) {
                 nextMonth();
-                Text2->setText(QStringLiteral("1"));
+                dayBox->setText(QStringLiteral("1"));
             } else {
-                Text2->setText(QString::number(CurrentDay() + 1));
+                dayBox->setText(QString::number(currentDay() + 1));
             }
             break;
         }
         default:
             break;
     }
-    ShowDay();
+    showDay();
 }
 
 // Back to a day from a summary: today's day, kept inside the shown month; the rows the
-// summary added are given back so that StartRowCount rows (at least five) are shown.
-void Form1::ReturnFromSummary() {
-    const int last = ledger::LastDayOfMonth(M, CurrentMonth());
-    int day = platform::Today().day();
+// summary added are given back so that startRowCount rows (at least five) are shown.
+void MainWindow::returnFromSummary() {
+    const int last = ledger::lastDayOfMonth(state, currentMonth());
+    int day = platform::today().day();
     if (last > 0 && day > last) day = last;
-    Text2->setText(QString::number(day));
-    M.ViewMode = 1;
+    dayBox->setText(QString::number(day));
+    state.viewMode = ledger::ViewMode::Day;
 
-    int rows = M.StartRowCount;
+    int rows = state.startRowCount;
     if (rows < ledger::kMinRows) rows = ledger::kMinRows;
     if (rows > ledger::kMaxRows) rows = ledger::kMaxRows;
-    while (M.RowCount > rows) Command2_Click();
-    while (M.RowCount < rows) Command1_Click();
+    while (state.rowCount > rows) removeRow();
+    while (state.rowCount < rows) addRow();
 
-    form1::SetTextColor(Label4, form1::kBlack);
-    for (int i = 1; i <= M.RowCount; ++i) form1::SetTextColor(Label[i], form1::kBlack);
+    mainwindow::setTextColor(totalLine, mainwindow::kBlack);
+    for (int i = 1; i <= state.rowCount; ++i) mainwindow::setTextColor(rowCaptions[i], mainwindow::kBlack);
 }
 
-void Form1::StoreAmounts() {
+void MainWindow::storeAmounts() {
     int m = 0;
     int d = 0;
-    if (!ShownDate(m, d)) return;
-    const int rows = M.RowCount;
+    if (!shownDate(m, d)) return;
+    const int rows = state.rowCount;
     for (int r = 1; r <= rows; ++r) {
-        M.ItemAmounts[m][d][r] = ledger::ToSingle(ledger::NumericValue(U8(money[r]->text())));
+        state.itemAmounts[m][d][r] = ledger::toSingle(ledger::numericValue(toUtf8(amountBoxes[r]->text())));
     }
 }
 
-void Form1::StoreDay() {
-    StoreAmounts();
-    StoreMemo();
+void MainWindow::storeDay() {
+    storeAmounts();
+    storeMemo();
 }
 
-void Form1::ShowDay() {
+void MainWindow::showDay() {
     int m = 0;
     int d = 0;
-    if (!ShownDate(m, d)) return;
-    const int rows = M.RowCount;
+    if (!shownDate(m, d)) return;
+    const int rows = state.rowCount;
     for (int r = 1; r <= rows; ++r) {
-        uint8_t& code = M.ItemCodes[m][d][r];
+        uint8_t& code = state.itemCodes[m][d][r];
         if (code != 0) {
-            Label[r]->setText(CategoryName(code - 1));
-        } else if (M.FavoriteCodes[r] != 0) {
-            code = M.FavoriteCodes[r];
-            Label[r]->setText(CategoryName(code - 1));
+            rowCaptions[r]->setText(categoryName(code - 1));
+        } else if (state.favoriteCodes[r] != 0) {
+            code = state.favoriteCodes[r];
+            rowCaptions[r]->setText(categoryName(code - 1));
         } else {
-            Label[r]->clear();
+            rowCaptions[r]->clear();
         }
-        const float amount = M.ItemAmounts[m][d][r];
+        const float amount = state.itemAmounts[m][d][r];
         if (amount != 0) {
-            money[r]->setText(Q(ledger::NumberText(amount)));
+            amountBoxes[r]->setText(fromUtf8(ledger::numberText(amount)));
         } else {
-            money[r]->clear();
+            amountBoxes[r]->clear();
         }
     }
-    RefreshMemoWindow();
-    Label8->setVisible(!M.DayMemos[m][d].empty());
-    SelectAmount(1);
+    refreshMemoWindow();
+    memoMarker->setVisible(!state.dayMemos[m][d].empty());
+    selectAmount(1);
 }

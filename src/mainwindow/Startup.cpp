@@ -1,4 +1,4 @@
-// Start-up (Form_Load) and loading a ledger into the window (LoadLedger).
+// start-up (startUp) and loading a ledger into the window (loadLedger).
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,161 +8,161 @@
 
 #include "ledger/LedgerFiles.h"
 #include "ledger/Numbers.h"
-#include "mainwindow/Form1.h"
-#include "mainwindow/Form1Texts.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Text.h"
 #include "platform/Twips.h"
 
-using platform::Q;
+using platform::fromUtf8;
 
 namespace {
 
 // "「name.kzd」を読み出せませんでした。" with the record and the reason on the next line.
-QString ReadFailureText(const ledger::FileError& error, const std::string& fallbackFile) {
-    const QString file = Q(error.file.empty() ? fallbackFile : error.file);
+QString readFailureText(const ledger::FileError& error, const std::string& fallbackFile) {
+    const QString file = fromUtf8(error.file.empty() ? fallbackFile : error.file);
     QString text = QStringLiteral("「%1」を読み出せませんでした。").arg(file);
     QString detail;
     if (error.record > 0) detail = QStringLiteral("%1 行目").arg(error.record);
     if (!error.reason.empty()) {
         if (!detail.isEmpty()) detail += QStringLiteral("：");
-        detail += Q(error.reason);
+        detail += fromUtf8(error.reason);
     }
     if (!detail.isEmpty()) text += QStringLiteral("\r\n") + detail;
     return text;
 }
 
-void ShowReadFailure(const ledger::FileError& error, const std::string& fallbackFile,
+void showReadFailure(const ledger::FileError& error, const std::string& fallbackFile,
                      QWidget* parent) {
-    platform::ShowMessage(ReadFailureText(error, fallbackFile), form1::kErrorTitle,
+    platform::showMessage(readFailureText(error, fallbackFile), mainwindow::kErrorTitle,
                           platform::Icon::Exclamation, platform::Buttons::OK, false, parent);
 }
 
 }  // namespace
 
-void Form1::Form_Load() {
+void MainWindow::startUp() {
     move(0, 0);
-    Frame1->move(platform::Px(form1::kPanelLeft), platform::Px(form1::kPanelTop));
-    Frame2->move(platform::Px(form1::kPanelLeft), platform::Px(form1::kPanelTop));
+    fileListPanel->move(platform::px(mainwindow::kPanelLeft), platform::px(mainwindow::kPanelTop));
+    favoriteRowsPanel->move(platform::px(mainwindow::kPanelLeft), platform::px(mainwindow::kPanelTop));
 
-    const QDate today = platform::Today();
-    Text1->setText(QString::number(today.month()));
-    Text2->setText(QString::number(today.day()));
+    const QDate today = platform::today();
+    monthBox->setText(QString::number(today.month()));
+    dayBox->setText(QString::number(today.day()));
 
-    M.RowCount = ledger::kMinRows;
-    RowStep = static_cast<int16_t>(
-        ledger::RoundHalfEven(platform::Twips(Label[1]->height()) + form1::kRowGap));
-    M.SelectedRow = 1;
-    M.LastCategoryIndex = 1;
-    CalcPlusPending = ledger::kNo;
-    CalcMinusPending = ledger::kNo;
-    CalcOperand = 0;
-    M.ViewMode = 1;
-    M.DataDirty = ledger::kNo;
-    M.LedgerLoaded = 0;
-    M.SettingsDirty = ledger::kNo;
-    ledger::FillDaysInMonth(M);
-    ResizeForRows();
+    state.rowCount = ledger::kMinRows;
+    rowStep = static_cast<int16_t>(
+        ledger::roundHalfEven(platform::twips(rowCaptions[1]->height()) + mainwindow::kRowGap));
+    state.selectedRow = 1;
+    state.lastCategoryIndex = 1;
+    calcPlusPending = false;
+    calcMinusPending = false;
+    calcOperand = 0;
+    state.viewMode = ledger::ViewMode::Day;
+    state.dataDirty = false;
+    state.ledgerLoaded = false;
+    state.settingsDirty = false;
+    ledger::fillDaysInMonth(state);
+    resizeForRows();
 
     // A missing startup file starts without a ledger; a damaged one says so first.
-    const ledger::StartupReadResult startup = ledger::ReadStartupFile();
+    const ledger::StartupReadResult startup = ledger::readStartupFile();
     if (startup.file) {
-        M.AutoLoad = startup.file->AutoLoad;
-        ChosenLedgerName = startup.file->LedgerName;
+        state.autoLoad = startup.file->autoLoad;
+        chosenLedgerName = startup.file->ledgerName;
     } else if (!startup.missing) {
-        ShowReadFailure(startup.error, ledger::kStartupFileName, this);
+        showReadFailure(startup.error, ledger::kStartupFileName, this);
     }
 
-    if (M.AutoLoad == 1 && LoadLedger()) M.LedgerName = ChosenLedgerName;
-    for (int i = 1; i <= 4; ++i) Command[i]->setEnabled(true);
+    if (state.autoLoad == 1 && loadLedger()) state.ledgerName = chosenLedgerName;
+    for (int i = 1; i <= 4; ++i) dateArrows[i]->setEnabled(true);
 }
 
-bool Form1::LoadLedger() {
+bool MainWindow::loadLedger() {
     // Both files are read and checked completely before anything in memory changes.
-    const ledger::LedgerReadResult read = ledger::ReadLedgerFiles(ChosenLedgerName);
+    const ledger::LedgerReadResult read = ledger::readLedgerFiles(chosenLedgerName);
     if (!read.contents) {
-        ShowReadFailure(read.error, ChosenLedgerName + ledger::kDataSuffix, this);
+        showReadFailure(read.error, chosenLedgerName + ledger::kDataSuffix, this);
         return false;
     }
     // The callers hand over five blank rows; rows left over from before are given back
     // before anything is set, so that the removal cannot move the selected row.
-    while (M.RowCount > ledger::kMinRows) Command2_Click();
+    while (state.rowCount > ledger::kMinRows) removeRow();
 
     const ledger::LedgerFileContents& contents = *read.contents;
-    ledger::ApplyLedgerFiles(M, contents);
+    ledger::applyLedgerFiles(state, contents);
     QStringList names;
-    for (const std::string& name : contents.Categories) names.append(Q(name));
-    FillCategories(names);
+    for (const std::string& name : contents.categories) names.append(fromUtf8(name));
+    fillCategories(names);
 
-    setWindowTitle(form1::kProductName + form1::kCaptionOpen + Q(ChosenLedgerName) +
-                   form1::kCaptionClose);
-    M.SelectedRow = 1;
-    M.LastCategoryIndex = static_cast<uint8_t>(names.size() - 1);
+    setWindowTitle(mainwindow::kProductName + mainwindow::kCaptionOpen + fromUtf8(chosenLedgerName) +
+                   mainwindow::kCaptionClose);
+    state.selectedRow = 1;
+    state.lastCategoryIndex = static_cast<uint8_t>(names.size() - 1);
 
-    M.RowCount = ledger::kMinRows;
-    for (int i = ledger::kMinRows; i < M.StartRowCount; ++i) Command1_Click();
+    state.rowCount = ledger::kMinRows;
+    for (int i = ledger::kMinRows; i < state.startRowCount; ++i) addRow();
 
-    // The day of the date boxes; unlike ShowDay, blank slots leave the row as it is.
+    // The day of the date boxes; unlike showDay, blank slots leave the row as it is.
     int m = 0;
     int d = 0;
-    if (ShownDate(m, d)) {
-        const int rows = M.RowCount;
+    if (shownDate(m, d)) {
+        const int rows = state.rowCount;
         for (int r = 1; r <= rows; ++r) {
-            const uint8_t code = M.ItemCodes[m][d][r];
+            const uint8_t code = state.itemCodes[m][d][r];
             if (code != 0) {
-                Label[r]->setText(CategoryName(code - 1));
-            } else if (M.FavoriteCodes[r] != 0) {
-                Label[r]->setText(CategoryName(M.FavoriteCodes[r] - 1));
-                M.ItemCodes[m][d][r] = M.FavoriteCodes[r];
+                rowCaptions[r]->setText(categoryName(code - 1));
+            } else if (state.favoriteCodes[r] != 0) {
+                rowCaptions[r]->setText(categoryName(state.favoriteCodes[r] - 1));
+                state.itemCodes[m][d][r] = state.favoriteCodes[r];
             }
-            const float amount = M.ItemAmounts[m][d][r];
-            if (amount != 0) money[r]->setText(Q(ledger::NumberText(amount)));
+            const float amount = state.itemAmounts[m][d][r];
+            if (amount != 0) amountBoxes[r]->setText(fromUtf8(ledger::numberText(amount)));
         }
     }
 
-    UpdateTargetLine();
-    UpdateTotalCaption();
-    if (M.LedgerLoaded == 0) EnableLedgerMenus();
-    M.LedgerLoaded = 1;
+    updateTargetLine();
+    updateTotalCaption();
+    if (!state.ledgerLoaded) enableLedgerMenus();
+    state.ledgerLoaded = true;
     return true;
 }
 
-void Form1::UpdateTargetLine() {
-    SetTargetLine(M.TargetItem == M.LastCategoryIndex + 1 ? form1::kAllSpending
-                                                          : CategoryName(M.TargetItem));
+void MainWindow::updateTargetLine() {
+    setTargetLine(state.targetItem == state.lastCategoryIndex + 1 ? mainwindow::kAllSpending
+                                                          : categoryName(state.targetItem));
 }
 
-void Form1::SetTargetLine(const QString& item) {
+void MainWindow::setTargetLine(const QString& item) {
     QString period;
-    switch (M.TargetPeriod) {
-        case 0:
-            period = form1::kPeriodDay;
+    switch (state.targetPeriod) {
+        case ledger::TargetPeriod::Day:
+            period = mainwindow::kPeriodDay;
             break;
-        case 1:
-            period = form1::kPeriodMonth;
+        case ledger::TargetPeriod::Month:
+            period = mainwindow::kPeriodMonth;
             break;
-        case 2:
-            period = form1::kPeriodYear;
+        case ledger::TargetPeriod::Year:
+            period = mainwindow::kPeriodYear;
             break;
         default:
             break;
     }
-    Label7->setText(form1::kTargetStart + period + form1::kTargetOf + item + form1::kTargetIs +
-                    Q(ledger::NumberText(M.TargetAmount)) + Q(M.CurrencyUnit) + form1::kTargetEnd);
+    targetLine->setText(mainwindow::kTargetStart + period + mainwindow::kTargetOf + item + mainwindow::kTargetIs +
+                    fromUtf8(ledger::numberText(state.targetAmount)) + fromUtf8(state.currencyUnit) + mainwindow::kTargetEnd);
 }
 
-void Form1::UpdateTotalCaption() {
+void MainWindow::updateTotalCaption() {
     // The yen words all show the yen sign; any other word is shown as it is.
-    const QString unit = Q(M.CurrencyUnit);
-    Label3->setText(form1::IsYenWord(unit) ? form1::kTotalYen : form1::kTotalPrefix + unit);
+    const QString unit = fromUtf8(state.currencyUnit);
+    totalCaption->setText(mainwindow::isYenWord(unit) ? mainwindow::kTotalYen : mainwindow::kTotalPrefix + unit);
 }
 
-void Form1::EnableLedgerMenus() {
-    for (QAction* a : {menu1, menu2, menu3, menu5, menu6, menu7, menu8, menu9}) {
+void MainWindow::enableLedgerMenus() {
+    for (QAction* a : {newLedgerAction, monthSummaryAction, saveAction, yearSummaryAction, generalSettingsAction, favoriteRowsAction, closingDaySummaryAction, dateRangeSummaryAction}) {
         a->setEnabled(true);
     }
-    Combo1->setEnabled(true);
-    Command5->setEnabled(true);
+    categoryBox->setEnabled(true);
+    saveButton->setEnabled(true);
 }

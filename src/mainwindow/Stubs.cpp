@@ -1,9 +1,9 @@
 // Members of the main window that other parts of the program fill in; empty until then.
-#include "mainwindow/Form1.h"
+#include "mainwindow/MainWindow.h"
 
 // Summaries.
-void Form1::menu2_Click() {}
+void MainWindow::showMonthlySummary() {}
 
 // Memo window.
-void Form1::RefreshMemoWindow() {}
-void Form1::StoreMemo() {}
+void MainWindow::refreshMemoWindow() {}
+void MainWindow::storeMemo() {}

@@ -6,37 +6,37 @@
 
 #include "ledger/Numbers.h"
 #include "mainwindow/Colors.h"
-#include "mainwindow/Form1.h"
-#include "mainwindow/Form1Texts.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
 #include "platform/Text.h"
 
-using platform::U8;
+using platform::toUtf8;
 
 namespace {
-float SingleValue(const QString& text) { return ledger::ToSingle(ledger::NumericValue(U8(text))); }
+float singleValue(const QString& text) { return ledger::toSingle(ledger::numericValue(toUtf8(text))); }
 }  // namespace
 
 // Every colour is worked out first and then set once, which is the same as turning all
 // black and then the exceeded ones red, without repainting a red label twice per step.
-void Form1::Label4_Change() {
-    if (M.TargetPeriod != 0 || M.ViewMode != 1) return;
-    const int rows = M.RowCount;
+void MainWindow::checkDailyTarget() {
+    if (state.targetPeriod != ledger::TargetPeriod::Day || state.viewMode != ledger::ViewMode::Day) return;
+    const int rows = state.rowCount;
     bool totalRed = false;
     std::array<bool, ledger::kRows> rowRed{};
 
-    if (M.TargetItem == M.LastCategoryIndex + 1) {
-        totalRed = SingleValue(Label4->text()) > M.TargetAmount;
-    } else if (M.TargetItem <= M.LastCategoryIndex) {
-        const QString name = CategoryName(M.TargetItem);
+    if (state.targetItem == state.lastCategoryIndex + 1) {
+        totalRed = singleValue(totalLine->text()) > state.targetAmount;
+    } else if (state.targetItem <= state.lastCategoryIndex) {
+        const QString name = categoryName(state.targetItem);
         for (int i = 1; i <= rows && !name.isEmpty(); ++i) {
-            rowRed[i] = Label[i]->text() == name && SingleValue(money[i]->text()) > M.TargetAmount;
+            rowRed[i] = rowCaptions[i]->text() == name && singleValue(amountBoxes[i]->text()) > state.targetAmount;
         }
     }
-    // A TargetItem beyond all spending names nothing: everything is black.
+    // A targetItem beyond all spending names nothing: everything is black.
 
-    form1::SetTextColor(Label4, totalRed ? form1::kRed : form1::kBlack);
+    mainwindow::setTextColor(totalLine, totalRed ? mainwindow::kRed : mainwindow::kBlack);
     for (int i = 1; i <= rows; ++i) {
-        form1::SetTextColor(Label[i], rowRed[i] ? form1::kRed : form1::kBlack);
+        mainwindow::setTextColor(rowCaptions[i], rowRed[i] ? mainwindow::kRed : mainwindow::kBlack);
     }
 }

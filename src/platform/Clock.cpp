@@ -2,16 +2,16 @@
 
 namespace platform {
 namespace {
-QDate& FixedDate() {
+QDate& fixedDate() {
     static QDate date;
     return date;
 }
 }  // namespace
 
-QDate Today() { return FixedDate().isValid() ? FixedDate() : QDate::currentDate(); }
+QDate today() { return fixedDate().isValid() ? fixedDate() : QDate::currentDate(); }
 
 namespace testing {
-void SetToday(QDate date) { FixedDate() = date; }
+void setToday(QDate date) { fixedDate() = date; }
 }  // namespace testing
 
 }  // namespace platform

@@ -1,15 +1,15 @@
-// Today's date from the system clock; tests fix it.
+// today's date from the system clock; tests fix it.
 #pragma once
 
 #include <QDate>
 
 namespace platform {
 
-QDate Today();
+QDate today();
 
 namespace testing {
-// A valid date fixes Today(); an invalid one returns to the system clock.
-void SetToday(QDate date);
+// A valid date fixes today(); an invalid one returns to the system clock.
+void setToday(QDate date);
 }  // namespace testing
 
 }  // namespace platform

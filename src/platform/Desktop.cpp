@@ -16,21 +16,21 @@ struct Record {
     bool on = false;
     QStringList paths;
 };
-Record& Opened() {
+Record& opened() {
     static Record record;
     return record;
 }
 }  // namespace
 
-void OpenDocument(const QString& path) {
-    if (Opened().on) {
-        Opened().paths.append(path);
+void openDocument(const QString& path) {
+    if (opened().on) {
+        opened().paths.append(path);
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void InstallJapaneseTranslations(QCoreApplication& app) {
+void installJapaneseTranslations(QCoreApplication& app) {
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_ja"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -40,20 +40,20 @@ void InstallJapaneseTranslations(QCoreApplication& app) {
     }
 }
 
-void PrepareApplication(QCoreApplication& app) {
+void prepareApplication(QCoreApplication& app) {
     QCoreApplication::setApplicationName(QStringLiteral("mirutecho"));
-    InstallJapaneseTranslations(app);
-    QGuiApplication::setFont(DefaultFont());
+    installJapaneseTranslations(app);
+    QGuiApplication::setFont(defaultFont());
 }
 
 namespace testing {
-void SetRecordOpenedDocuments(bool on) {
-    Opened().on = on;
-    Opened().paths.clear();
+void setRecordOpenedDocuments(bool on) {
+    opened().on = on;
+    opened().paths.clear();
 }
-QStringList TakeOpenedDocuments() {
+QStringList takeOpenedDocuments() {
     QStringList paths;
-    paths.swap(Opened().paths);
+    paths.swap(opened().paths);
     return paths;
 }
 }  // namespace testing

@@ -9,19 +9,19 @@ class QCoreApplication;
 namespace platform {
 
 // Opens the file with the desktop's "open" action; failures are silent.
-void OpenDocument(const QString& path);
+void openDocument(const QString& path);
 
 // Loads Qt's Japanese translations (qtbase_ja) when they are installed.
-void InstallJapaneseTranslations(QCoreApplication& app);
+void installJapaneseTranslations(QCoreApplication& app);
 
 // What every start of the program does before its first window: the application name,
 // Qt's Japanese translations and the default font.
-void PrepareApplication(QCoreApplication& app);
+void prepareApplication(QCoreApplication& app);
 
 namespace testing {
-// In test mode OpenDocument only records the paths it was asked to open.
-void SetRecordOpenedDocuments(bool on);
-QStringList TakeOpenedDocuments();
+// In test mode openDocument only records the paths it was asked to open.
+void setRecordOpenedDocuments(bool on);
+QStringList takeOpenedDocuments();
 }  // namespace testing
 
 }  // namespace platform

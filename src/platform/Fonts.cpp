@@ -4,7 +4,7 @@
 
 namespace platform {
 namespace {
-const QStringList& Families() {
+const QStringList& families() {
     static const QStringList families = {QStringLiteral("ＭＳ Ｐゴシック"),
                                          QStringLiteral("MS PGothic"),
                                          QStringLiteral("IPAPGothic"),
@@ -13,15 +13,15 @@ const QStringList& Families() {
 }
 }  // namespace
 
-QFont UiFont(double pointSize, bool bold, bool italic) {
+QFont uiFont(double pointSize, bool bold, bool italic) {
     QFont font;
-    font.setFamilies(Families());
+    font.setFamilies(families());
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     font.setItalic(italic);
     return font;
 }
 
-QFont DefaultFont() { return UiFont(9); }
+QFont defaultFont() { return uiFont(9); }
 
 }  // namespace platform

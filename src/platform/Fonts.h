@@ -5,8 +5,8 @@
 
 namespace platform {
 
-QFont UiFont(double pointSize, bool bold = false, bool italic = false);
+QFont uiFont(double pointSize, bool bold = false, bool italic = false);
 // The window's default font (the same families at the toolkit's default size).
-QFont DefaultFont();
+QFont defaultFont();
 
 }  // namespace platform

@@ -13,18 +13,18 @@ struct TestState {
     QList<ShownMessage> shown;
 };
 
-TestState& Test() {
+TestState& testState() {
     static TestState state;
     return state;
 }
 
-QString DisplayText(QString text) {
+QString displayText(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
 
-QMessageBox::Icon BoxIcon(Icon icon) {
+QMessageBox::Icon boxIcon(Icon icon) {
     switch (icon) {
         case Icon::Question: return QMessageBox::Question;
         case Icon::Exclamation: return QMessageBox::Warning;
@@ -36,9 +36,9 @@ QMessageBox::Icon BoxIcon(Icon icon) {
 
 }  // namespace
 
-Answer ShowMessage(const QString& text, const QString& title, Icon icon, Buttons buttons,
+Answer showMessage(const QString& text, const QString& title, Icon icon, Buttons buttons,
                    bool systemModal, QWidget* parent) {
-    TestState& test = Test();
+    TestState& test = testState();
     if (test.on) {
         test.shown.append({text, title, icon, buttons, systemModal});
         if (!test.answers.empty()) {
@@ -49,7 +49,7 @@ Answer ShowMessage(const QString& text, const QString& title, Icon icon, Buttons
         return buttons == Buttons::OK ? Answer::OK : Answer::Yes;
     }
 
-    QMessageBox box(BoxIcon(icon), title, DisplayText(text), QMessageBox::NoButton, parent);
+    QMessageBox box(boxIcon(icon), title, displayText(text), QMessageBox::NoButton, parent);
     if (systemModal) {
         box.setWindowModality(Qt::ApplicationModal);
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -84,16 +84,16 @@ Answer ShowMessage(const QString& text, const QString& title, Icon icon, Buttons
 }
 
 namespace testing {
-void SetTestMode(bool on) {
-    Test().on = on;
-    Test().answers.clear();
-    Test().shown.clear();
+void setTestMode(bool on) {
+    testState().on = on;
+    testState().answers.clear();
+    testState().shown.clear();
 }
-void QueueAnswer(Answer answer) { Test().answers.push_back(answer); }
-QList<ShownMessage> TakeShown() {
+void queueAnswer(Answer answer) { testState().answers.push_back(answer); }
+QList<ShownMessage> takeShown() {
     QList<ShownMessage> shown;
-    shown.swap(Test().shown);
-    Test().answers.clear();
+    shown.swap(testState().shown);
+    testState().answers.clear();
     return shown;
 }
 }  // namespace testing

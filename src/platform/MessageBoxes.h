@@ -1,4 +1,4 @@
-// Every message box of the program goes through ShowMessage. Tests switch the layer into
+// Every message box of the program goes through showMessage. Tests switch the layer into
 // test mode, queue the answers they want and read back every box that was shown.
 #pragma once
 
@@ -15,7 +15,7 @@ enum class Answer { OK, Yes, No, Cancel };
 
 // Shows a modal box with Japanese buttons (はい, いいえ, キャンセル, OK) and returns the answer.
 // Line breaks in text may be CR LF, CR or LF. systemModal keeps the box above every window.
-Answer ShowMessage(const QString& text, const QString& title, Icon icon, Buttons buttons,
+Answer showMessage(const QString& text, const QString& title, Icon icon, Buttons buttons,
                    bool systemModal = false, QWidget* parent = nullptr);
 
 struct ShownMessage {
@@ -27,12 +27,12 @@ struct ShownMessage {
 };
 
 namespace testing {
-// In test mode no box is shown: ShowMessage records the box and returns the next queued
+// In test mode no box is shown: showMessage records the box and returns the next queued
 // answer, or the first button (OK or Yes) when none is queued.
-void SetTestMode(bool on);
-void QueueAnswer(Answer answer);
+void setTestMode(bool on);
+void queueAnswer(Answer answer);
 // The boxes shown since the last call, oldest first; clears the record and the queue.
-QList<ShownMessage> TakeShown();
+QList<ShownMessage> takeShown();
 }  // namespace testing
 
 }  // namespace platform

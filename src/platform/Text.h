@@ -7,9 +7,9 @@
 
 namespace platform {
 
-inline QString Q(std::string_view utf8) {
+inline QString fromUtf8(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
-inline std::string U8(const QString& text) { return text.toStdString(); }
+inline std::string toUtf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace platform

@@ -9,10 +9,10 @@ namespace platform {
 
 inline constexpr int kTwipsPerPixel = 15;
 
-inline int Px(int twips) { return static_cast<int>(std::lround(twips / double(kTwipsPerPixel))); }
-inline int Twips(int pixels) { return pixels * kTwipsPerPixel; }
-inline QRect TwipRect(int left, int top, int width, int height) {
-    return QRect(Px(left), Px(top), Px(width), Px(height));
+inline int px(int twips) { return static_cast<int>(std::lround(twips / double(kTwipsPerPixel))); }
+inline int twips(int pixels) { return pixels * kTwipsPerPixel; }
+inline QRect twipRect(int left, int top, int width, int height) {
+    return QRect(px(left), px(top), px(width), px(height));
 }
 
 }  // namespace platform

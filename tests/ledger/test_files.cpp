@@ -14,44 +14,44 @@ namespace {
 
 const QByteArray kZeroRecord = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n";
 
-QByteArray FileBytes(const QString& name) {
+QByteArray fileBytes(const QString& name) {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) return "<missing>";
     return file.readAll();
 }
 
-void WriteBytes(const QString& name, const QByteArray& bytes) {
+void writeBytes(const QString& name, const QByteArray& bytes) {
     QFile file(name);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArrayList ZeroRecords() {
+QByteArrayList zeroRecords() {
     QByteArrayList records;
     for (int i = 0; i < kDataRecords; ++i) records << kZeroRecord;
     return records;
 }
 
-std::unique_ptr<Module1> FreshLedger(const std::string& name) {
-    auto m = std::make_unique<Module1>();
-    FillDaysInMonth(*m);
-    m->LedgerName = name;
+std::unique_ptr<LedgerState> freshLedger(const std::string& name) {
+    auto m = std::make_unique<LedgerState>();
+    fillDaysInMonth(*m);
+    m->ledgerName = name;
     return m;
 }
 
 // The settings of the "household" example: five rows, a monthly target of 30000 on
 // category 2, auto-load on, closing day 20, currency 円, favourite row 1.
-void SetHouseholdSettings(Module1& m) {
-    m.LedgerName = "household";
-    m.StartRowCount = 5;
-    m.TargetPeriod = 1;
-    m.TargetItem = 1;
-    m.TargetAmount = 30000;
-    m.LeapYear = 0;
-    m.AutoLoad = 1;
-    m.ClosingDay = 20;
-    m.CurrencyUnit = "円";
-    m.FavoriteCodes[1] = 1;
+void setHouseholdSettings(LedgerState& m) {
+    m.ledgerName = "household";
+    m.startRowCount = 5;
+    m.targetPeriod = ledger::TargetPeriod::Month;
+    m.targetItem = 1;
+    m.targetAmount = 30000;
+    m.leapYear = 0;
+    m.autoLoad = 1;
+    m.closingDay = 20;
+    m.currencyUnit = "円";
+    m.favoriteCodes[1] = 1;
 }
 
 const QByteArray kHouseholdSettings =
@@ -62,29 +62,29 @@ const QByteArray kHouseholdSettings =
 
 // A full year: every day and row used, fractional, negative and large amounts, memos
 // with line breaks, commas and Japanese text, February 29 in a year that is not leap.
-void FillYear(Module1& m) {
+void fillYear(LedgerState& m) {
     const float amounts[] = {1500,     0.5f,  -300,    1550.5f, 0.1f,
                              16777216, 1e30f, -1e-40f, 9999999, 1234.5677f};
     int n = 0;
     for (int month = 1; month <= 12; ++month)
         for (int day = 1; day <= kDaysInMonth[month]; ++day) {
             for (int row = 1; row <= kMaxRows; ++row, ++n) {
-                m.ItemCodes[month][day][row] = static_cast<uint8_t>((n * 7) % 11);
-                m.ItemAmounts[month][day][row] = amounts[n % 10] * static_cast<float>(1 + day % 3);
+                m.itemCodes[month][day][row] = static_cast<uint8_t>((n * 7) % 11);
+                m.itemAmounts[month][day][row] = amounts[n % 10] * static_cast<float>(1 + day % 3);
             }
-            m.DayMemos[month][day] = std::to_string(month) + "月" + std::to_string(day) +
+            m.dayMemos[month][day] = std::to_string(month) + "月" + std::to_string(day) +
                                      "日の買い物\r\nパン, 牛乳,卵\r\n" + (day % 2 ? "～①￢髙" : "");
         }
-    m.LeapYear = 0;
-    m.DayMemos[2][29] = "閏日";
-    m.StartRowCount = 10;
-    m.TargetPeriod = 2;
-    m.TargetItem = 10;
-    m.TargetAmount = 1234567.9f;
-    m.AutoLoad = 0;
-    m.ClosingDay = 25;
-    m.CurrencyUnit = "ドル";
-    for (int row = 1; row <= kMaxRows; ++row) m.FavoriteCodes[row] = row % 3 ? row : 0;
+    m.leapYear = 0;
+    m.dayMemos[2][29] = "閏日";
+    m.startRowCount = 10;
+    m.targetPeriod = ledger::TargetPeriod::Year;
+    m.targetItem = 10;
+    m.targetAmount = 1234567.9f;
+    m.autoLoad = 0;
+    m.closingDay = 25;
+    m.currencyUnit = "ドル";
+    for (int row = 1; row <= kMaxRows; ++row) m.favoriteCodes[row] = row % 3 ? row : 0;
 }
 
 const std::vector<std::string> kTenCategories = {
@@ -112,52 +112,52 @@ class TestFiles : public QObject {
     }
 
     void freshLedgerSaves366ZeroRecords() {
-        auto m = FreshLedger("household");
-        m->DataDirty = kYes;
-        m->DayMemos[1][0] = "scratch";  // day 0 and month 0 are never written
-        m->ItemAmounts[0][5][1] = 99;
-        SaveResult result = SaveLedgerData(*m);
+        auto m = freshLedger("household");
+        m->dataDirty = true;
+        m->dayMemos[1][0] = "scratch";  // day 0 and month 0 are never written
+        m->itemAmounts[0][5][1] = 99;
+        SaveResult result = saveLedgerData(*m);
         QVERIFY(result.ok);
         QVERIFY(!result.charactersReplaced);
-        QCOMPARE(m->DataDirty, kNo);
-        QCOMPARE(FileBytes("household.kzd"), kZeroRecord.repeated(kDataRecords));
+        QCOMPARE(m->dataDirty, false);
+        QCOMPARE(fileBytes("household.kzd"), kZeroRecord.repeated(kDataRecords));
     }
 
     void dayRecordsAreExact() {
-        auto m = FreshLedger("household");
-        m->ItemCodes[1][1][1] = 1;
-        m->ItemAmounts[1][1][1] = 1500;
-        m->ItemCodes[2][29][10] = 10;  // February 29 is record 60 even when not leap
-        m->ItemAmounts[2][29][10] = 0.5f;
-        m->ItemAmounts[12][31][2] = -0.25f;
-        QVERIFY(SaveLedgerData(*m).ok);
-        QByteArrayList records = ZeroRecords();
+        auto m = freshLedger("household");
+        m->itemCodes[1][1][1] = 1;
+        m->itemAmounts[1][1][1] = 1500;
+        m->itemCodes[2][29][10] = 10;  // February 29 is record 60 even when not leap
+        m->itemAmounts[2][29][10] = 0.5f;
+        m->itemAmounts[12][31][2] = -0.25f;
+        QVERIFY(saveLedgerData(*m).ok);
+        QByteArrayList records = zeroRecords();
         records[0] = "1,1500,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n";
         records[59] = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,10,0.5,\"\"\r\n";
         records[365] = "0,0,0,-0.25,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n";
-        QCOMPARE(FileBytes("household.kzd"), records.join());
+        QCOMPARE(fileBytes("household.kzd"), records.join());
     }
 
     void settingsAndStartupFilesAreExact() {
-        auto m = FreshLedger("");
-        SetHouseholdSettings(*m);
-        m->SettingsDirty = kYes;
-        QVERIFY(SaveLedgerSettings(*m, {"食費", "光熱費"}).ok);
-        QCOMPARE(m->SettingsDirty, kNo);
-        QCOMPARE(FileBytes("household_L"), kHouseholdSettings);
+        auto m = freshLedger("");
+        setHouseholdSettings(*m);
+        m->settingsDirty = true;
+        QVERIFY(saveLedgerSettings(*m, {"食費", "光熱費"}).ok);
+        QCOMPARE(m->settingsDirty, false);
+        QCOMPARE(fileBytes("household_L"), kHouseholdSettings);
 
-        QVERIFY(WriteStartupFile(1, "household").ok);
-        QCOMPARE(FileBytes("M_sys"), QByteArray("1,\"household\"\r\n"));
-        StartupReadResult startup = ReadStartupFile();
+        QVERIFY(writeStartupFile(1, "household").ok);
+        QCOMPARE(fileBytes("M_sys"), QByteArray("1,\"household\"\r\n"));
+        StartupReadResult startup = readStartupFile();
         QVERIFY(startup.file.has_value());
-        QCOMPARE(startup.file->AutoLoad, uint8_t(1));
-        QCOMPARE(startup.file->LedgerName, std::string("household"));
+        QCOMPARE(startup.file->autoLoad, uint8_t(1));
+        QCOMPARE(startup.file->ledgerName, std::string("household"));
     }
 
     void emptyNameWritesDotKzdAndL() {
-        auto m = FreshLedger("");
-        QVERIFY(SaveLedgerData(*m).ok);
-        QVERIFY(SaveLedgerSettings(*m, {"食費"}).ok);
+        auto m = freshLedger("");
+        QVERIFY(saveLedgerData(*m).ok);
+        QVERIFY(saveLedgerSettings(*m, {"食費"}).ok);
         QVERIFY(QFile::exists(".kzd"));
         QVERIFY(QFile::exists("_L"));
     }
@@ -178,89 +178,89 @@ class TestFiles : public QObject {
         QFETCH(QString, memo);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, readBack);
-        auto m = FreshLedger("household");
-        m->DayMemos[1][1] = memo.toStdString();
-        SaveResult result = SaveLedgerData(*m);
+        auto m = freshLedger("household");
+        m->dayMemos[1][1] = memo.toStdString();
+        SaveResult result = saveLedgerData(*m);
         QVERIFY(result.ok);
         QVERIFY(!result.charactersReplaced);
-        QVERIFY(SaveLedgerSettings(*m, {memo.toStdString()}).ok);
-        QByteArray data = FileBytes("household.kzd");
+        QVERIFY(saveLedgerSettings(*m, {memo.toStdString()}).ok);
+        QByteArray data = fileBytes("household.kzd");
         QVERIFY(data.startsWith(kZeroRecord.left(kZeroRecord.size() - 3) + bytes + "\"\r\n"));
-        QVERIFY(FileBytes("household_L").endsWith("\"" + bytes + "\"\r\n"));
+        QVERIFY(fileBytes("household_L").endsWith("\"" + bytes + "\"\r\n"));
 
-        LedgerReadResult read = ReadLedgerFiles("household");
+        LedgerReadResult read = readLedgerFiles("household");
         QVERIFY(read.contents);
-        QCOMPARE(QString::fromStdString(read.contents->DayMemos[1][1]), readBack);
-        QCOMPARE(QString::fromStdString(read.contents->Categories.at(0)), readBack);
+        QCOMPARE(QString::fromStdString(read.contents->dayMemos[1][1]), readBack);
+        QCOMPARE(QString::fromStdString(read.contents->categories.at(0)), readBack);
     }
 
     void fullYearRoundTrip() {
-        auto saved = FreshLedger("year");
-        FillYear(*saved);
-        QVERIFY(SaveLedgerData(*saved).ok);
-        QVERIFY(SaveLedgerSettings(*saved, kTenCategories).ok);
-        QByteArray data = FileBytes("year.kzd");
-        QByteArray settings = FileBytes("year_L");
+        auto saved = freshLedger("year");
+        fillYear(*saved);
+        QVERIFY(saveLedgerData(*saved).ok);
+        QVERIFY(saveLedgerSettings(*saved, kTenCategories).ok);
+        QByteArray data = fileBytes("year.kzd");
+        QByteArray settings = fileBytes("year_L");
 
-        LedgerReadResult read = ReadLedgerFiles("year");
+        LedgerReadResult read = readLedgerFiles("year");
         QVERIFY2(read.contents, read.error.reason.c_str());
-        QCOMPARE(read.contents->Categories, kTenCategories);
-        auto loaded = FreshLedger("other");
-        loaded->LeapYear = 1;
-        ApplyLedgerFiles(*loaded, *read.contents);
+        QCOMPARE(read.contents->categories, kTenCategories);
+        auto loaded = freshLedger("other");
+        loaded->leapYear = 1;
+        applyLedgerFiles(*loaded, *read.contents);
 
         for (int month = 1; month <= 12; ++month)
             for (int day = 1; day <= kDaysInMonth[month]; ++day) {
                 for (int row = 1; row <= kMaxRows; ++row) {
-                    QCOMPARE(loaded->ItemCodes[month][day][row], saved->ItemCodes[month][day][row]);
-                    QCOMPARE(loaded->ItemAmounts[month][day][row],
-                             saved->ItemAmounts[month][day][row]);
+                    QCOMPARE(loaded->itemCodes[month][day][row], saved->itemCodes[month][day][row]);
+                    QCOMPARE(loaded->itemAmounts[month][day][row],
+                             saved->itemAmounts[month][day][row]);
                 }
-                QCOMPARE(loaded->DayMemos[month][day], saved->DayMemos[month][day]);
+                QCOMPARE(loaded->dayMemos[month][day], saved->dayMemos[month][day]);
             }
-        QCOMPARE(loaded->DayMemos[2][29], std::string("閏日"));
-        QCOMPARE(loaded->LeapYear, uint8_t(0));
-        QCOMPARE(loaded->StartRowCount, saved->StartRowCount);
-        QCOMPARE(loaded->TargetPeriod, saved->TargetPeriod);
-        QCOMPARE(loaded->TargetItem, saved->TargetItem);
-        QCOMPARE(loaded->TargetAmount, saved->TargetAmount);
-        QCOMPARE(loaded->AutoLoad, saved->AutoLoad);
-        QCOMPARE(loaded->ClosingDay, saved->ClosingDay);
-        QCOMPARE(loaded->CurrencyUnit, saved->CurrencyUnit);
-        QCOMPARE(loaded->LedgerName, std::string("year"));  // the name stored in the file
-        QCOMPARE(loaded->FavoriteCodes, saved->FavoriteCodes);
-        QCOMPARE(loaded->LastCategoryIndex, uint8_t(9));
+        QCOMPARE(loaded->dayMemos[2][29], std::string("閏日"));
+        QCOMPARE(loaded->leapYear, uint8_t(0));
+        QCOMPARE(loaded->startRowCount, saved->startRowCount);
+        QCOMPARE(loaded->targetPeriod, saved->targetPeriod);
+        QCOMPARE(loaded->targetItem, saved->targetItem);
+        QCOMPARE(loaded->targetAmount, saved->targetAmount);
+        QCOMPARE(loaded->autoLoad, saved->autoLoad);
+        QCOMPARE(loaded->closingDay, saved->closingDay);
+        QCOMPARE(loaded->currencyUnit, saved->currencyUnit);
+        QCOMPARE(loaded->ledgerName, std::string("year"));  // the name stored in the file
+        QCOMPARE(loaded->favoriteCodes, saved->favoriteCodes);
+        QCOMPARE(loaded->lastCategoryIndex, uint8_t(9));
 
-        QVERIFY(SaveLedgerData(*loaded).ok);
-        QVERIFY(SaveLedgerSettings(*loaded, read.contents->Categories).ok);
-        QCOMPARE(FileBytes("year.kzd"), data);
-        QCOMPARE(FileBytes("year_L"), settings);
+        QVERIFY(saveLedgerData(*loaded).ok);
+        QVERIFY(saveLedgerSettings(*loaded, read.contents->categories).ok);
+        QCOMPARE(fileBytes("year.kzd"), data);
+        QCOMPARE(fileBytes("year_L"), settings);
     }
 
     void applyKeepsViewStateAndScratch() {
-        auto m = FreshLedger("household");
-        m->DayMemos[3][0] = "digest";
-        m->ItemAmounts[0][0][1] = 7;
-        m->ViewMode = 2;
-        m->RowCount = 8;
-        m->SelectedRow = 3;
-        m->DataDirty = kYes;
-        m->SettingsDirty = kYes;
+        auto m = freshLedger("household");
+        m->dayMemos[3][0] = "digest";
+        m->itemAmounts[0][0][1] = 7;
+        m->viewMode = ledger::ViewMode::Month;
+        m->rowCount = 8;
+        m->selectedRow = 3;
+        m->dataDirty = true;
+        m->settingsDirty = true;
         LedgerFileContents contents;
-        contents.Categories = {"a", "b", "c"};
-        contents.ItemAmounts[3][0][1] = 5;  // never comes from a file; must not be copied
-        contents.DayMemos[2][29] = "leap day";
-        ApplyLedgerFiles(*m, contents);
-        QCOMPARE(m->DayMemos[3][0], std::string("digest"));
-        QCOMPARE(m->ItemAmounts[0][0][1], 7.0f);
-        QCOMPARE(m->ItemAmounts[3][0][1], 0.0f);
-        QCOMPARE(m->DayMemos[2][29], std::string("leap day"));
-        QCOMPARE(m->ViewMode, uint8_t(2));
-        QCOMPARE(m->RowCount, uint8_t(8));
-        QCOMPARE(m->SelectedRow, uint8_t(3));
-        QCOMPARE(m->DataDirty, kYes);
-        QCOMPARE(m->SettingsDirty, kYes);
-        QCOMPARE(m->LastCategoryIndex, uint8_t(2));
+        contents.categories = {"a", "b", "c"};
+        contents.itemAmounts[3][0][1] = 5;  // never comes from a file; must not be copied
+        contents.dayMemos[2][29] = "leap day";
+        applyLedgerFiles(*m, contents);
+        QCOMPARE(m->dayMemos[3][0], std::string("digest"));
+        QCOMPARE(m->itemAmounts[0][0][1], 7.0f);
+        QCOMPARE(m->itemAmounts[3][0][1], 0.0f);
+        QCOMPARE(m->dayMemos[2][29], std::string("leap day"));
+        QCOMPARE(m->viewMode, ledger::ViewMode::Month);
+        QCOMPARE(m->rowCount, uint8_t(8));
+        QCOMPARE(m->selectedRow, uint8_t(3));
+        QCOMPARE(m->dataDirty, true);
+        QCOMPARE(m->settingsDirty, true);
+        QCOMPARE(m->lastCategoryIndex, uint8_t(2));
     }
 
     // Forms the writer never produces but the reader takes.
@@ -270,7 +270,7 @@ class TestFiles : public QObject {
         QTest::addColumn<float>("amount");  // row 1 of January 1
         QTest::addColumn<float>("target");
         QTest::addColumn<int>("categories");
-        QByteArrayList records = ZeroRecords();
+        QByteArrayList records = zeroRecords();
         QByteArray zeros = records.join();
         QTest::newRow("as written") << zeros << kHouseholdSettings << 0.0f << 30000.0f << 2;
         records[0] = " 1 , .5 ,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, \"memo\" \r\n";
@@ -301,15 +301,15 @@ class TestFiles : public QObject {
         QFETCH(float, amount);
         QFETCH(float, target);
         QFETCH(int, categories);
-        WriteBytes("household.kzd", data);
-        WriteBytes("household_L", settings);
-        LedgerReadResult read = ReadLedgerFiles("household");
+        writeBytes("household.kzd", data);
+        writeBytes("household_L", settings);
+        LedgerReadResult read = readLedgerFiles("household");
         QVERIFY2(read.contents, (read.error.file + " " + std::to_string(read.error.record) + " " +
                                  read.error.reason)
                                     .c_str());
-        QCOMPARE(read.contents->ItemAmounts[1][1][1], amount);
-        QCOMPARE(read.contents->TargetAmount, target);
-        QCOMPARE(int(read.contents->Categories.size()), categories);
+        QCOMPARE(read.contents->itemAmounts[1][1][1], amount);
+        QCOMPARE(read.contents->targetAmount, target);
+        QCOMPARE(int(read.contents->categories.size()), categories);
     }
 
     void faultsAreReportedAndNothingIsLost_data() {
@@ -319,10 +319,10 @@ class TestFiles : public QObject {
         QTest::addColumn<int>("record");
         QTest::addColumn<QString>("reason");
 
-        const QByteArray good = ZeroRecords().join();
+        const QByteArray good = zeroRecords().join();
         const QByteArray missing = "<missing>";
         auto with = [](int index, const QByteArray& record) {
-            QByteArrayList records = ZeroRecords();
+            QByteArrayList records = zeroRecords();
             records[index - 1] = record;
             return records.join();
         };
@@ -422,30 +422,30 @@ class TestFiles : public QObject {
         QFETCH(QString, reason);
 
         // A ledger already in memory, read from good files.
-        auto before = FreshLedger("year");
-        FillYear(*before);
-        QVERIFY(SaveLedgerData(*before).ok);
-        QVERIFY(SaveLedgerSettings(*before, kTenCategories).ok);
-        auto m = FreshLedger("");
-        LedgerReadResult good = ReadLedgerFiles("year");
+        auto before = freshLedger("year");
+        fillYear(*before);
+        QVERIFY(saveLedgerData(*before).ok);
+        QVERIFY(saveLedgerSettings(*before, kTenCategories).ok);
+        auto m = freshLedger("");
+        LedgerReadResult good = readLedgerFiles("year");
         QVERIFY(good.contents);
-        ApplyLedgerFiles(*m, *good.contents);
-        const QByteArray savedBefore = QByteArray::fromStdString(FormatLedgerData(*m)) +
-                                       QByteArray::fromStdString(FormatLedgerSettings(*m, {"x"}));
+        applyLedgerFiles(*m, *good.contents);
+        const QByteArray savedBefore = QByteArray::fromStdString(formatLedgerData(*m)) +
+                                       QByteArray::fromStdString(formatLedgerSettings(*m, {"x"}));
 
-        if (data != "<missing>") WriteBytes("household.kzd", data);
-        if (settings != "<missing>") WriteBytes("household_L", settings);
-        LedgerReadResult read = ReadLedgerFiles("household");
+        if (data != "<missing>") writeBytes("household.kzd", data);
+        if (settings != "<missing>") writeBytes("household_L", settings);
+        LedgerReadResult read = readLedgerFiles("household");
         QVERIFY(!read.contents);
         QCOMPARE(QString::fromStdString(read.error.file), file);
         QCOMPARE(read.error.record, record);
         QCOMPARE(QString::fromStdString(read.error.reason), reason);
 
-        QCOMPARE(QByteArray::fromStdString(FormatLedgerData(*m)) +
-                     QByteArray::fromStdString(FormatLedgerSettings(*m, {"x"})),
+        QCOMPARE(QByteArray::fromStdString(formatLedgerData(*m)) +
+                     QByteArray::fromStdString(formatLedgerSettings(*m, {"x"})),
                  savedBefore);
-        QCOMPARE(m->LedgerName, std::string("year"));
-        QCOMPARE(m->LastCategoryIndex, uint8_t(9));
+        QCOMPARE(m->ledgerName, std::string("year"));
+        QCOMPARE(m->lastCategoryIndex, uint8_t(9));
     }
 
     void startupFile_data() {
@@ -467,12 +467,12 @@ class TestFiles : public QObject {
         QFETCH(bool, readable);
         QFETCH(bool, missing);
         QFETCH(QString, name);
-        if (bytes != "<missing>") WriteBytes("M_sys", bytes);
-        StartupReadResult result = ReadStartupFile();
+        if (bytes != "<missing>") writeBytes("M_sys", bytes);
+        StartupReadResult result = readStartupFile();
         QCOMPARE(result.file.has_value(), readable);
         QCOMPARE(result.missing, missing);
         if (readable) {
-            QCOMPARE(QString::fromStdString(result.file->LedgerName), name);
+            QCOMPARE(QString::fromStdString(result.file->ledgerName), name);
         } else {
             QCOMPARE(QString::fromStdString(result.error.file), QString("M_sys"));
             QVERIFY(!result.error.reason.empty());
@@ -490,32 +490,32 @@ class TestFiles : public QObject {
     void failedSaveKeepsOldFileAndFlag() {
         QFETCH(bool, settingsFile);
         QFETCH(bool, directory);
-        auto m = FreshLedger("household");
-        SetHouseholdSettings(*m);
+        auto m = freshLedger("household");
+        setHouseholdSettings(*m);
         const QString file = settingsFile ? "household_L" : "household.kzd";
         QByteArray old;
         if (directory) {
             QVERIFY(QDir().mkdir(file));
         } else {
-            QVERIFY(SaveLedgerData(*m).ok);
-            QVERIFY(SaveLedgerSettings(*m, {"食費"}).ok);
-            old = FileBytes(file);
-            testing::FailNextWriteAfter(10);
+            QVERIFY(saveLedgerData(*m).ok);
+            QVERIFY(saveLedgerSettings(*m, {"食費"}).ok);
+            old = fileBytes(file);
+            testing::failNextWriteAfter(10);
         }
-        m->ItemAmounts[1][1][1] = 1500;
-        m->DayMemos[5][5] = "新しいメモ";
-        m->DataDirty = kYes;
-        m->SettingsDirty = kYes;
+        m->itemAmounts[1][1][1] = 1500;
+        m->dayMemos[5][5] = "新しいメモ";
+        m->dataDirty = true;
+        m->settingsDirty = true;
         SaveResult result =
-            settingsFile ? SaveLedgerSettings(*m, {"食費", "光熱費"}) : SaveLedgerData(*m);
+            settingsFile ? saveLedgerSettings(*m, {"食費", "光熱費"}) : saveLedgerData(*m);
         QVERIFY(!result.ok);
         QCOMPARE(QString::fromStdString(result.error.file), file);
         QVERIFY(!result.error.reason.empty());
-        QCOMPARE(settingsFile ? m->SettingsDirty : m->DataDirty, kYes);
+        QCOMPARE(settingsFile ? m->settingsDirty : m->dataDirty, true);
         if (directory) {
             QVERIFY(QFileInfo(file).isDir());
         } else {
-            QCOMPARE(FileBytes(file), old);
+            QCOMPARE(fileBytes(file), old);
         }
         QStringList expected = {"household.kzd", "household_L"};
         QCOMPARE(
@@ -524,59 +524,59 @@ class TestFiles : public QObject {
 
         // The next save, without a fault, goes through.
         if (!directory) {
-            QVERIFY((settingsFile ? SaveLedgerSettings(*m, {"食費", "光熱費"}) : SaveLedgerData(*m))
+            QVERIFY((settingsFile ? saveLedgerSettings(*m, {"食費", "光熱費"}) : saveLedgerData(*m))
                         .ok);
-            QCOMPARE(settingsFile ? m->SettingsDirty : m->DataDirty, kNo);
-            QVERIFY(FileBytes(file) != old);
+            QCOMPARE(settingsFile ? m->settingsDirty : m->dataDirty, false);
+            QVERIFY(fileBytes(file) != old);
         }
     }
 
     void doubleQuoteIsWrittenAsRightQuote() {
-        auto m = FreshLedger("household");
-        m->DayMemos[1][1] = "say \"hi\", ok";
-        m->CurrencyUnit = "\"";
-        QVERIFY(SaveLedgerData(*m).ok);
-        QVERIFY(SaveLedgerSettings(*m, {"a\"b"}).ok);
-        QByteArray data = FileBytes("household.kzd");
+        auto m = freshLedger("household");
+        m->dayMemos[1][1] = "say \"hi\", ok";
+        m->currencyUnit = "\"";
+        QVERIFY(saveLedgerData(*m).ok);
+        QVERIFY(saveLedgerSettings(*m, {"a\"b"}).ok);
+        QByteArray data = fileBytes("household.kzd");
         QVERIFY(data.startsWith(
             "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"say \x81\x68hi\x81\x68, ok\"\r\n"));
-        QVERIFY(FileBytes("household_L").contains(",\"\x81\x68\"\r\n"));
-        QVERIFY(FileBytes("household_L")
+        QVERIFY(fileBytes("household_L").contains(",\"\x81\x68\"\r\n"));
+        QVERIFY(fileBytes("household_L")
                     .endsWith("\"a\x81\x68"
                               "b\"\r\n"));
-        LedgerReadResult read = ReadLedgerFiles("household");
+        LedgerReadResult read = readLedgerFiles("household");
         QVERIFY(read.contents);
-        QCOMPARE(read.contents->DayMemos[1][1], std::string("say ”hi”, ok"));
-        QCOMPARE(read.contents->Categories.at(0), std::string("a”b"));
+        QCOMPARE(read.contents->dayMemos[1][1], std::string("say ”hi”, ok"));
+        QCOMPARE(read.contents->categories.at(0), std::string("a”b"));
     }
 
     void charactersCp932CannotHoldBecomeQuestionMarks() {
-        auto m = FreshLedger("household");
-        m->DayMemos[1][1] = "おにぎり🍙€x";
-        SaveResult result = SaveLedgerData(*m);
+        auto m = freshLedger("household");
+        m->dayMemos[1][1] = "おにぎり🍙€x";
+        SaveResult result = saveLedgerData(*m);
         QVERIFY(result.ok);
         QVERIFY(result.charactersReplaced);
-        QVERIFY(FileBytes("household.kzd")
+        QVERIFY(fileBytes("household.kzd")
                     .startsWith(kZeroRecord.left(kZeroRecord.size() - 3) +
                                 "\x82\xa8\x82\xc9\x82\xac\x82\xe8??x\"\r\n"));
-        m->CurrencyUnit = "€";
-        result = SaveLedgerSettings(*m, {"食費"});
+        m->currencyUnit = "€";
+        result = saveLedgerSettings(*m, {"食費"});
         QVERIFY(result.ok);
         QVERIFY(result.charactersReplaced);
-        m->CurrencyUnit = "円";
-        QVERIFY(!SaveLedgerSettings(*m, {"食費"}).charactersReplaced);
+        m->currencyUnit = "円";
+        QVERIFY(!saveLedgerSettings(*m, {"食費"}).charactersReplaced);
     }
 
     void settingsSaveRefusesUnreadableCategoryLists() {
-        auto m = FreshLedger("household");
-        QVERIFY(SaveLedgerSettings(*m, {"食費"}).ok);
-        const QByteArray old = FileBytes("household_L");
-        m->SettingsDirty = kYes;
-        QVERIFY(!SaveLedgerSettings(*m, {}).ok);
+        auto m = freshLedger("household");
+        QVERIFY(saveLedgerSettings(*m, {"食費"}).ok);
+        const QByteArray old = fileBytes("household_L");
+        m->settingsDirty = true;
+        QVERIFY(!saveLedgerSettings(*m, {}).ok);
         std::vector<std::string> eleven(11, "c");
-        QVERIFY(!SaveLedgerSettings(*m, eleven).ok);
-        QCOMPARE(m->SettingsDirty, kYes);
-        QCOMPARE(FileBytes("household_L"), old);
+        QVERIFY(!saveLedgerSettings(*m, eleven).ok);
+        QCOMPARE(m->settingsDirty, true);
+        QCOMPARE(fileBytes("household_L"), old);
     }
 
     void usableLedgerName_data() {
@@ -597,7 +597,7 @@ class TestFiles : public QObject {
     void usableLedgerName() {
         QFETCH(QString, name);
         QFETCH(bool, usable);
-        QCOMPARE(IsUsableLedgerName(name.toStdString()), usable);
+        QCOMPARE(isUsableLedgerName(name.toStdString()), usable);
     }
 };
 

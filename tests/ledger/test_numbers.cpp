@@ -43,7 +43,7 @@ class TestNumbers : public QObject {
     void numericValue() {
         QFETCH(QByteArray, text);
         QFETCH(double, value);
-        QCOMPARE(NumericValue(std::string_view(text.constData(), text.size())), value);
+        QCOMPARE(ledger::numericValue(std::string_view(text.constData(), text.size())), value);
     }
 
     void roundHalfEven_data() {
@@ -62,7 +62,7 @@ class TestNumbers : public QObject {
     void roundHalfEven() {
         QFETCH(double, value);
         QFETCH(double, rounded);
-        QCOMPARE(RoundHalfEven(value), rounded);
+        QCOMPARE(ledger::roundHalfEven(value), rounded);
     }
 
     void strictNumericValue_data() {
@@ -90,7 +90,7 @@ class TestNumbers : public QObject {
         QFETCH(QByteArray, text);
         QFETCH(bool, isNumber);
         QFETCH(double, value);
-        auto result = StrictNumericValue(std::string_view(text.constData(), text.size()));
+        auto result = ledger::strictNumericValue(std::string_view(text.constData(), text.size()));
         QCOMPARE(result.has_value(), isNumber);
         if (isNumber) QCOMPARE(*result, value);
     }
@@ -113,7 +113,7 @@ class TestNumbers : public QObject {
     void numberText() {
         QFETCH(float, value);
         QFETCH(QString, text);
-        QCOMPARE(QString::fromStdString(NumberText(value)), text);
+        QCOMPARE(QString::fromStdString(ledger::numberText(value)), text);
     }
 
     void numberText15_data() {
@@ -130,7 +130,7 @@ class TestNumbers : public QObject {
     void numberText15() {
         QFETCH(double, value);
         QFETCH(QString, text);
-        QCOMPARE(QString::fromStdString(NumberText15(value)), text);
+        QCOMPARE(QString::fromStdString(ledger::numberText15(value)), text);
     }
 
     void amountFileText_data() {
@@ -155,15 +155,15 @@ class TestNumbers : public QObject {
     void amountFileText() {
         QFETCH(float, value);
         QFETCH(QString, text);
-        std::string written = AmountFileText(value);
+        std::string written = ledger::amountFileText(value);
         if (!text.isEmpty()) QCOMPARE(QString::fromStdString(written), text);
         QVERIFY(written.find_first_not_of("-0123456789.") == std::string::npos);
         QVERIFY(written[0] != '.');
-        auto back = StrictNumericValue(written);
+        auto back = ledger::strictNumericValue(written);
         QVERIFY(back.has_value());
         float expected = std::isinf(value) ? FLT_MAX : value;
         QCOMPARE(static_cast<float>(*back), expected);
-        QCOMPARE(static_cast<float>(NumericValue(written)), expected);
+        QCOMPARE(static_cast<float>(ledger::numericValue(written)), expected);
     }
 
     void toSingle_data() {
@@ -177,7 +177,7 @@ class TestNumbers : public QObject {
     void toSingle() {
         QFETCH(double, value);
         QFETCH(float, single);
-        QCOMPARE(ToSingle(value), single);
+        QCOMPARE(ledger::toSingle(value), single);
     }
 };
 

@@ -2,10 +2,10 @@
 // arrows, which keys mark the ledger as changed, the typing limit, and the total.
 #include <QClipboard>
 
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "mainwindow/Colors.h"
 
-using form1::TextColor;
+using mainwindow::textColor;
 
 namespace {
 
@@ -14,16 +14,16 @@ const QColor kRed(255, 0, 0);
 
 // Plays a little script into amount box 1: digits and signs are typed, "P" and "M" are
 // the keypad's plus and minus keys, "E" is Enter.
-void Play(Form1Fixture& f, int row, const QString& script) {
+void play(MainWindowFixture& f, int row, const QString& script) {
     for (QChar c : script) {
         if (c == 'P') {
-            f.Key(row, Qt::Key_Plus, Qt::KeypadModifier);
+            f.key(row, Qt::Key_Plus, Qt::KeypadModifier);
         } else if (c == 'M') {
-            f.Key(row, Qt::Key_Minus, Qt::KeypadModifier);
+            f.key(row, Qt::Key_Minus, Qt::KeypadModifier);
         } else if (c == 'E') {
-            f.Key(row, Qt::Key_Return);
+            f.key(row, Qt::Key_Return);
         } else {
-            f.Type(row, QString(c));
+            f.type(row, QString(c));
         }
     }
 }
@@ -90,108 +90,108 @@ void TestAmounts::calculator() {
     QFETCH(QString, script);
     QFETCH(QString, box);
     QFETCH(QString, total);
-    Form1Fixture f;
-    f.Start();
-    f.Type(2, "1000");
-    Play(f, 1, script);
-    QCOMPARE(f.Money(1)->text(), box);
-    QCOMPARE(f.Total(), total);
+    MainWindowFixture f;
+    f.start();
+    f.type(2, "1000");
+    play(f, 1, script);
+    QCOMPARE(f.amountBox(1)->text(), box);
+    QCOMPARE(f.total(), total);
     if (script.endsWith('E')) {
-        QCOMPARE(int(f.window->CalcPlusPending), 0);
-        QCOMPARE(int(f.window->CalcMinusPending), 0);
+        QCOMPARE(f.window->calcPlusPending, false);
+        QCOMPARE(f.window->calcMinusPending, false);
     }
 }
 
 void TestAmounts::workedSubtraction() {
-    Form1Fixture f;
-    Form1& w = f.Start();
-    f.Type(1, "500");
-    QCOMPARE(f.Total(), QStringLiteral("500"));
-    f.Key(1, Qt::Key_Minus, Qt::KeypadModifier);
-    QCOMPARE(w.CalcOperand, 500.0f);
-    QCOMPARE(int(w.CalcMinusPending), -1);
-    QCOMPARE(int(w.CalcPlusPending), 0);
-    QCOMPARE(f.Money(1)->text(), QStringLiteral("-"));
-    QCOMPARE(f.Total(), QStringLiteral("0"));  // the held amount is in no box
-    f.Type(1, "200");
-    QCOMPARE(f.Money(1)->text(), QStringLiteral("-200"));
-    QCOMPARE(f.Total(), QStringLiteral("-200"));
-    f.Key(1, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(f.Money(1)->text(), QStringLiteral("300"));
-    QCOMPARE(f.Total(), QStringLiteral("300"));
+    MainWindowFixture f;
+    MainWindow& w = f.start();
+    f.type(1, "500");
+    QCOMPARE(f.total(), QStringLiteral("500"));
+    f.key(1, Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(w.calcOperand, 500.0f);
+    QCOMPARE(w.calcMinusPending, true);
+    QCOMPARE(w.calcPlusPending, false);
+    QCOMPARE(f.amountBox(1)->text(), QStringLiteral("-"));
+    QCOMPARE(f.total(), QStringLiteral("0"));  // the held amount is in no box
+    f.type(1, "200");
+    QCOMPARE(f.amountBox(1)->text(), QStringLiteral("-200"));
+    QCOMPARE(f.total(), QStringLiteral("-200"));
+    f.key(1, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(f.amountBox(1)->text(), QStringLiteral("300"));
+    QCOMPARE(f.total(), QStringLiteral("300"));
 }
 
 void TestAmounts::pendingCalculationFollowsTheFocus() {
-    Form1Fixture f;
-    Form1& w = f.Start();
-    f.Type(2, "120");
-    f.Key(2, Qt::Key_Plus, Qt::KeypadModifier);
-    QTest::mouseClick(f.RowLabel(4), Qt::LeftButton);
-    f.Type(4, "50");
-    f.Key(4, Qt::Key_Return);
-    QCOMPARE(f.Money(4)->text(), QStringLiteral("170"));
-    QCOMPARE(f.Money(2)->text(), QStringLiteral("+"));
-    QCOMPARE(f.Total(), QStringLiteral("170"));
-    QCOMPARE(QApplication::focusWidget(), f.Money(4));  // completing does not move on
+    MainWindowFixture f;
+    MainWindow& w = f.start();
+    f.type(2, "120");
+    f.key(2, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::mouseClick(f.rowCaption(4), Qt::LeftButton);
+    f.type(4, "50");
+    f.key(4, Qt::Key_Return);
+    QCOMPARE(f.amountBox(4)->text(), QStringLiteral("170"));
+    QCOMPARE(f.amountBox(2)->text(), QStringLiteral("+"));
+    QCOMPARE(f.total(), QStringLiteral("170"));
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(4));  // completing does not move on
 
     // A result longer than seven characters is shown whole.
-    f.Money(3)->setText("9999999");
-    f.Key(3, Qt::Key_Plus, Qt::KeypadModifier);
-    f.Type(3, "1");
-    f.Key(3, Qt::Key_Return);
-    QCOMPARE(f.Money(3)->text(), QStringLiteral("10000000"));
+    f.amountBox(3)->setText("9999999");
+    f.key(3, Qt::Key_Plus, Qt::KeypadModifier);
+    f.type(3, "1");
+    f.key(3, Qt::Key_Return);
+    QCOMPARE(f.amountBox(3)->text(), QStringLiteral("10000000"));
     Q_UNUSED(w);
 }
 
 void TestAmounts::arrowsAndEnterMove() {
-    Form1Fixture f;
-    f.Start();
-    f.Type(4, "42");
-    f.Type(3, "7");
-    f.Key(3, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), f.Money(4));
-    QCOMPARE(f.Money(4)->selectedText(), QStringLiteral("42"));
-    QCOMPARE(f.Money(3)->text(), QStringLiteral("7"));  // Enter types nothing
+    MainWindowFixture f;
+    f.start();
+    f.type(4, "42");
+    f.type(3, "7");
+    f.key(3, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(4));
+    QCOMPARE(f.amountBox(4)->selectedText(), QStringLiteral("42"));
+    QCOMPARE(f.amountBox(3)->text(), QStringLiteral("7"));  // Enter types nothing
 
-    f.Key(4, Qt::Key_Up);
-    QCOMPARE(QApplication::focusWidget(), f.Money(3));
-    QCOMPARE(f.Money(3)->selectedText(), QStringLiteral("7"));
-    f.Key(3, Qt::Key_Down);
-    QCOMPARE(QApplication::focusWidget(), f.Money(4));
+    f.key(4, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(3));
+    QCOMPARE(f.amountBox(3)->selectedText(), QStringLiteral("7"));
+    f.key(3, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(4));
 
-    f.Money(5)->setFocus();
-    f.Key(5, Qt::Key_Return);  // last row: nothing happens
-    QCOMPARE(QApplication::focusWidget(), f.Money(5));
-    QCOMPARE(f.Money(5)->text(), QString());
+    f.amountBox(5)->setFocus();
+    f.key(5, Qt::Key_Return);  // last row: nothing happens
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(5));
+    QCOMPARE(f.amountBox(5)->text(), QString());
 
     // An arrow that moves completes a pending calculation first.
-    f.Type(2, "10");
-    f.Key(2, Qt::Key_Plus, Qt::KeypadModifier);
-    f.Type(2, "5");
-    f.Key(2, Qt::Key_Down);
-    QCOMPARE(f.Money(2)->text(), QStringLiteral("15"));
-    QCOMPARE(QApplication::focusWidget(), f.Money(3));
-    QCOMPARE(int(f.window->CalcPlusPending), 0);
+    f.type(2, "10");
+    f.key(2, Qt::Key_Plus, Qt::KeypadModifier);
+    f.type(2, "5");
+    f.key(2, Qt::Key_Down);
+    QCOMPARE(f.amountBox(2)->text(), QStringLiteral("15"));
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(3));
+    QCOMPARE(f.window->calcPlusPending, false);
 }
 
 void TestAmounts::edgeArrowsKeepCalculationPending() {
-    Form1Fixture f;
-    Form1& w = f.Start();
-    f.Type(1, "10");
-    f.Key(1, Qt::Key_Plus, Qt::KeypadModifier);
-    f.Type(1, "5");
-    f.Key(1, Qt::Key_Up);
-    QCOMPARE(f.Money(1)->text(), QStringLiteral("+5"));
-    QCOMPARE(int(w.CalcPlusPending), -1);
+    MainWindowFixture f;
+    MainWindow& w = f.start();
+    f.type(1, "10");
+    f.key(1, Qt::Key_Plus, Qt::KeypadModifier);
+    f.type(1, "5");
+    f.key(1, Qt::Key_Up);
+    QCOMPARE(f.amountBox(1)->text(), QStringLiteral("+5"));
+    QCOMPARE(w.calcPlusPending, true);
 
-    f.Money(5)->setFocus();
-    f.Type(5, "1");
-    f.Key(5, Qt::Key_Down);
-    QCOMPARE(f.Money(5)->text(), QStringLiteral("1"));
-    QCOMPARE(int(w.CalcPlusPending), -1);
-    QCOMPARE(QApplication::focusWidget(), f.Money(5));
-    f.Key(5, Qt::Key_Return);
-    QCOMPARE(f.Money(5)->text(), QStringLiteral("11"));
+    f.amountBox(5)->setFocus();
+    f.type(5, "1");
+    f.key(5, Qt::Key_Down);
+    QCOMPARE(f.amountBox(5)->text(), QStringLiteral("1"));
+    QCOMPARE(w.calcPlusPending, true);
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(5));
+    f.key(5, Qt::Key_Return);
+    QCOMPARE(f.amountBox(5)->text(), QStringLiteral("11"));
 }
 
 void TestAmounts::keysMarkLedgerChanged_data() {
@@ -220,58 +220,58 @@ void TestAmounts::keysMarkLedgerChanged() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(int, dirty);
-    Form1Fixture f;
-    f.Start();
-    f.Money(2)->setText("12");
-    QCOMPARE(int(f.state->DataDirty), 0);  // text set by code does not count
-    f.Key(2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(int(f.state->DataDirty), dirty);
+    MainWindowFixture f;
+    f.start();
+    f.amountBox(2)->setText("12");
+    QCOMPARE(f.state->dataDirty, false);  // text set by code does not count
+    f.key(2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f.state->dataDirty, dirty != 0);
 
     // The main keyboard's signs are ordinary characters.
     if (modifiers == Qt::NoModifier && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
-        QCOMPARE(f.Money(2)->text().size(), 3);
-        QCOMPARE(int(f.window->CalcPlusPending), 0);
-        QCOMPARE(int(f.window->CalcMinusPending), 0);
+        QCOMPARE(f.amountBox(2)->text().size(), 3);
+        QCOMPARE(f.window->calcPlusPending, false);
+        QCOMPARE(f.window->calcMinusPending, false);
     }
 }
 
 void TestAmounts::typingLimitedToSevenCharacters() {
-    Form1Fixture f;
-    f.Start();
-    f.Type(1, "123456789");
-    QCOMPARE(f.Money(1)->text(), QStringLiteral("1234567"));
-    f.Key(1, Qt::Key_Backspace);
-    f.Type(1, "89");
-    QCOMPARE(f.Money(1)->text(), QStringLiteral("1234568"));
-    f.Money(1)->selectAll();
-    f.Type(1, "5");  // typing over a selection is no eighth character
-    QCOMPARE(f.Money(1)->text(), QStringLiteral("5"));
+    MainWindowFixture f;
+    f.start();
+    f.type(1, "123456789");
+    QCOMPARE(f.amountBox(1)->text(), QStringLiteral("1234567"));
+    f.key(1, Qt::Key_Backspace);
+    f.type(1, "89");
+    QCOMPARE(f.amountBox(1)->text(), QStringLiteral("1234568"));
+    f.amountBox(1)->selectAll();
+    f.type(1, "5");  // typing over a selection is no eighth character
+    QCOMPARE(f.amountBox(1)->text(), QStringLiteral("5"));
 
     // Text set by the program is never cut, and counts whole in the total.
-    f.Money(2)->setText("123456789012");
-    QCOMPARE(f.Money(2)->text(), QStringLiteral("123456789012"));
-    QCOMPARE(f.Total(), QStringLiteral("123456789017"));
-    f.Key(2, Qt::Key_Backspace);
-    QCOMPARE(f.Money(2)->text(), QStringLiteral("12345678901"));
+    f.amountBox(2)->setText("123456789012");
+    QCOMPARE(f.amountBox(2)->text(), QStringLiteral("123456789012"));
+    QCOMPARE(f.total(), QStringLiteral("123456789017"));
+    f.key(2, Qt::Key_Backspace);
+    QCOMPARE(f.amountBox(2)->text(), QStringLiteral("12345678901"));
 
     // A paste is cut to what could be typed.
     QGuiApplication::clipboard()->setText("98765432");
-    f.Money(3)->setText("12");
-    f.Money(3)->end(false);
-    f.Key(3, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(f.Money(3)->text(), QStringLiteral("1298765"));
+    f.amountBox(3)->setText("12");
+    f.amountBox(3)->end(false);
+    f.key(3, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.amountBox(3)->text(), QStringLiteral("1298765"));
 }
 
 // X11's middle-button paste of the selection is cut like any other paste (skipped where
 // the platform has no selection, as offscreen).
 void TestAmounts::middleButtonPasteLimited() {
     if (!QGuiApplication::clipboard()->supportsSelection()) QSKIP("no selection clipboard");
-    Form1Fixture f;
-    f.Start();
+    MainWindowFixture f;
+    f.start();
     QGuiApplication::clipboard()->setText("98765432", QClipboard::Selection);
-    f.Money(3)->setText("12");
-    QTest::mouseClick(f.Money(3), Qt::MiddleButton, {}, f.Money(3)->rect().center());
-    QCOMPARE(f.Money(3)->text().size(), 7);
+    f.amountBox(3)->setText("12");
+    QTest::mouseClick(f.amountBox(3), Qt::MiddleButton, {}, f.amountBox(3)->rect().center());
+    QCOMPARE(f.amountBox(3)->text().size(), 7);
 }
 
 void TestAmounts::total_data() {
@@ -292,59 +292,59 @@ void TestAmounts::total_data() {
 void TestAmounts::total() {
     QFETCH(QStringList, boxes);
     QFETCH(QString, total);
-    Form1Fixture f;
-    f.Start();
-    for (int i = 0; i < boxes.size(); ++i) f.Money(i + 1)->setText(boxes[i]);
-    QCOMPARE(f.Total(), total);
+    MainWindowFixture f;
+    f.start();
+    for (int i = 0; i < boxes.size(); ++i) f.amountBox(i + 1)->setText(boxes[i]);
+    QCOMPARE(f.total(), total);
 }
 
 void TestAmounts::dailyTargetColours() {
-    Form1Fixture f;
-    Form1& w = f.Start();
-    w.FillCategories({"食費", "光熱費"});
-    ledger::Module1& m = *f.state;
+    MainWindowFixture f;
+    MainWindow& w = f.start();
+    w.fillCategories({"食費", "光熱費"});
+    ledger::LedgerState& m = *f.state;
 
     // All spending, 3000 a day: equal stays black, one more yen turns red.
-    m.TargetPeriod = 0;
-    m.TargetItem = 2;
-    m.TargetAmount = 3000;
-    f.Type(1, "1000");
-    f.Type(2, "2000");
-    QCOMPARE(TextColor(f.W<QLabel>("Label4")), kBlack);
-    f.Type(3, "1");
-    QCOMPARE(TextColor(f.W<QLabel>("Label4")), kRed);
-    for (int i = 1; i <= 5; ++i) QCOMPARE(TextColor(f.RowLabel(i)), kBlack);
-    f.Key(3, Qt::Key_Backspace);
-    QCOMPARE(TextColor(f.W<QLabel>("Label4")), kBlack);
+    m.targetPeriod = ledger::TargetPeriod::Day;
+    m.targetItem = 2;
+    m.targetAmount = 3000;
+    f.type(1, "1000");
+    f.type(2, "2000");
+    QCOMPARE(textColor(f.W<QLabel>("Label4")), kBlack);
+    f.type(3, "1");
+    QCOMPARE(textColor(f.W<QLabel>("Label4")), kRed);
+    for (int i = 1; i <= 5; ++i) QCOMPARE(textColor(f.rowCaption(i)), kBlack);
+    f.key(3, Qt::Key_Backspace);
+    QCOMPARE(textColor(f.W<QLabel>("Label4")), kBlack);
 
     // One category, 1000 a day: only the row of that category turns red.
-    m.TargetItem = 0;
-    m.TargetAmount = 1000;
-    f.RowLabel(4)->setText("食費");
-    f.RowLabel(5)->setText("光熱費");
-    f.Money(4)->setText("1500");
-    f.Money(5)->setText("1500");
-    QCOMPARE(TextColor(f.RowLabel(4)), kRed);
-    QCOMPARE(TextColor(f.RowLabel(5)), kBlack);
-    QCOMPARE(TextColor(f.RowLabel(1)), kBlack);  // 1000 without a category
-    QCOMPARE(TextColor(f.W<QLabel>("Label4")), kBlack);
+    m.targetItem = 0;
+    m.targetAmount = 1000;
+    f.rowCaption(4)->setText("食費");
+    f.rowCaption(5)->setText("光熱費");
+    f.amountBox(4)->setText("1500");
+    f.amountBox(5)->setText("1500");
+    QCOMPARE(textColor(f.rowCaption(4)), kRed);
+    QCOMPARE(textColor(f.rowCaption(5)), kBlack);
+    QCOMPARE(textColor(f.rowCaption(1)), kBlack);  // 1000 without a category
+    QCOMPARE(textColor(f.W<QLabel>("Label4")), kBlack);
 
-    // The last partial sum decides: 5000 on the way, 1000 at the end.
-    m.TargetItem = 2;
-    m.TargetAmount = 3000;
-    for (int i = 1; i <= 5; ++i) f.Money(i)->clear();
-    f.Money(2)->setText("-4000");
-    f.Money(1)->setText("5000");
-    QCOMPARE(f.Total(), QStringLiteral("1000"));
-    QCOMPARE(TextColor(f.W<QLabel>("Label4")), kBlack);
-    m.TargetItem = 0;
-    m.TargetAmount = 1000;
-    f.Money(4)->setText("1500");
+    // The last partial sum decides: 5000 on the way, 1000 at the quitAction.
+    m.targetItem = 2;
+    m.targetAmount = 3000;
+    for (int i = 1; i <= 5; ++i) f.amountBox(i)->clear();
+    f.amountBox(2)->setText("-4000");
+    f.amountBox(1)->setText("5000");
+    QCOMPARE(f.total(), QStringLiteral("1000"));
+    QCOMPARE(textColor(f.W<QLabel>("Label4")), kBlack);
+    m.targetItem = 0;
+    m.targetAmount = 1000;
+    f.amountBox(4)->setText("1500");
 
     // Outside the day view the check leaves the colours alone.
-    m.ViewMode = 2;
-    f.Money(4)->setText("10");
-    QCOMPARE(TextColor(f.RowLabel(4)), kRed);
+    m.viewMode = ledger::ViewMode::Month;
+    f.amountBox(4)->setText("10");
+    QCOMPARE(textColor(f.rowCaption(4)), kRed);
 }
 
 QTEST_MAIN(TestAmounts)

@@ -6,22 +6,22 @@
 #include <QListWidget>
 
 #include "ledger/Cp932.h"
-#include "mainwindow/Form1Fixture.h"
-#include "settings/Form2.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "settings/SettingsDialog.h"
 
-using platform::testing::TakeShown;
+using platform::testing::takeShown;
 
 namespace {
 
 template <typename T = QWidget>
-T* D(Form2* dialog, const char* name) {
+T* D(SettingsDialog* dialog, const char* name) {
     T* w = dialog->findChild<T*>(QString::fromLatin1(name));
     if (w == nullptr) qFatal("no dialog control %s", name);
     return w;
 }
 
 // Types text key by key; characters beyond ASCII arrive as key events carrying the text.
-void Type(QWidget* w, const QString& text) {
+void type(QWidget* w, const QString& text) {
     for (QChar c : text) {
         if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
             QTest::keyClick(w, c.toLatin1());
@@ -31,32 +31,32 @@ void Type(QWidget* w, const QString& text) {
     }
 }
 
-void Retype(QLineEdit* box, const QString& text) {
+void retype(QLineEdit* box, const QString& text) {
     box->setFocus();
     box->selectAll();
-    Type(box, text);
+    type(box, text);
 }
 
 // Picks an entry of a combo box's list with the arrow keys, as from its drop-down list.
-void Pick(QComboBox* combo, int index) {
+void pick(QComboBox* combo, int index) {
     combo->setFocus();
     if (combo->currentIndex() == index) QTest::keyClick(combo, Qt::Key_Down);
     while (combo->currentIndex() < index) QTest::keyClick(combo, Qt::Key_Down);
     while (combo->currentIndex() > index) QTest::keyClick(combo, Qt::Key_Up);
 }
 
-QByteArray Bytes(const QString& file) {
+QByteArray bytes(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
 }
 
-QByteArray Cp932(const QString& text) {
-    return QByteArray::fromStdString(ledger::Utf8ToCp932(text.toStdString()));
+QByteArray cp932(const QString& text) {
+    return QByteArray::fromStdString(ledger::utf8ToCp932(text.toStdString()));
 }
 
 // The data file of a year with entries on June 15 and 16 only, written out by hand.
-QByteArray ExpectedData() {
+QByteArray expectedData() {
     const int days[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     QByteArray out;
     for (int m = 1; m <= 12; ++m) {
@@ -83,9 +83,9 @@ class TestLedgerLife : public QObject {
 };
 
 void TestLedgerLife::newLedgerToReopenedLedger() {
-    Form1Fixture f;
-    Form1* w = &f.Start();
-    QVERIFY(TakeShown().isEmpty());  // no startup file: a quiet start without a ledger
+    MainWindowFixture f;
+    MainWindow* w = &f.start();
+    QVERIFY(takeShown().isEmpty());  // no startup file: a quiet start without a ledger
     QCOMPARE(w->windowTitle(), QStringLiteral("ミルテ帳"));
     for (const char* name : {"menu2", "menu3", "menu5", "menu6", "menu7", "menu8", "menu9"}) {
         QVERIFY2(!f.Action(QString::fromLatin1(name))->isEnabled(), name);
@@ -93,8 +93,8 @@ void TestLedgerLife::newLedgerToReopenedLedger() {
 
     // 新規: the question, then the dialog for a new ledger.
     f.Action(QStringLiteral("menu1"))->trigger();
-    QCOMPARE(TakeShown().value(0).text, QStringLiteral("現在の状態を初期化します"));
-    Form2* d = w->findChild<Form2*>(QStringLiteral("Form2"));
+    QCOMPARE(takeShown().value(0).text, QStringLiteral("現在の状態を初期化します"));
+    SettingsDialog* d = w->findChild<SettingsDialog*>(QStringLiteral("Form2"));
     QVERIFY(d != nullptr);
     QVERIFY(d->isVisible());
     auto* list = D<QListWidget>(d, "List1");
@@ -102,25 +102,25 @@ void TestLedgerLife::newLedgerToReopenedLedger() {
     QCOMPARE(list->item(0)->text(), QStringLiteral("食費"));
     QCOMPARE(list->item(1)->text(), QStringLiteral("光熱費"));
 
-    Retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
+    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
     QTest::mouseClick(D<QCheckBox>(d, "Check2"), Qt::LeftButton, {}, QPoint(6, 10));
     // 交通費 goes in ahead of the selected 光熱費.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
-    Retype(D<QLineEdit>(d, "Text4"), QStringLiteral("交通費"));
+    retype(D<QLineEdit>(d, "Text4"), QStringLiteral("交通費"));
     QTest::mouseClick(D<QPushButton>(d, "Command3"), Qt::LeftButton);
     QCOMPARE(list->item(1)->text(), QStringLiteral("交通費"));
     QCOMPARE(list->item(2)->text(), QStringLiteral("光熱費"));
-    Retype(D<QLineEdit>(d, "Text1"), QStringLiteral("6"));
-    Pick(D<QComboBox>(d, "Combo1"), 1);  // 月
-    Pick(D<QComboBox>(d, "Combo2"), 1);  // 交通費
-    Retype(D<QLineEdit>(d, "Text2"), QStringLiteral("30000"));
-    Retype(D<QLineEdit>(d, "Text5"), QStringLiteral("25"));
-    Retype(D<QComboBox>(d, "Combo3")->lineEdit(), QStringLiteral("えん"));
+    retype(D<QLineEdit>(d, "Text1"), QStringLiteral("6"));
+    pick(D<QComboBox>(d, "Combo1"), 1);  // 月
+    pick(D<QComboBox>(d, "Combo2"), 1);  // 交通費
+    retype(D<QLineEdit>(d, "Text2"), QStringLiteral("30000"));
+    retype(D<QLineEdit>(d, "Text5"), QStringLiteral("25"));
+    retype(D<QComboBox>(d, "Combo3")->lineEdit(), QStringLiteral("えん"));
     QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
-    QVERIFY(TakeShown().isEmpty());
+    QVERIFY(takeShown().isEmpty());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(w->findChild<Form2*>() == nullptr);
+    QVERIFY(w->findChild<SettingsDialog*>() == nullptr);
 
     for (const char* name : {"menu2", "menu3", "menu5", "menu6", "menu7", "menu9"}) {
         QVERIFY2(f.Action(QString::fromLatin1(name))->isEnabled(), name);
@@ -130,64 +130,64 @@ void TestLedgerLife::newLedgerToReopenedLedger() {
     auto* combo = f.W<QComboBox>(QStringLiteral("Combo1"));
     QVERIFY(combo->isEnabled());
     QCOMPARE(combo->count(), 3);
-    QCOMPARE(Bytes(QStringLiteral("M_sys")), QByteArray("1,\"household\"\r\n"));
+    QCOMPARE(bytes(QStringLiteral("M_sys")), QByteArray("1,\"household\"\r\n"));
     const QString targetLine = QStringLiteral("目標：月の交通費は30000円以内におさえるぞ！");
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(), targetLine);
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ￥"));
 
     // June 15: 食費 1200 and 交通費 350; June 16: 光熱費 800.
-    QTest::mouseClick(f.RowLabel(1), Qt::LeftButton);
-    Pick(combo, 0);
-    f.Type(1, QStringLiteral("1200"));
-    QTest::mouseClick(f.RowLabel(2), Qt::LeftButton);
-    Pick(combo, 1);
-    f.Type(2, QStringLiteral("350"));
-    QCOMPARE(f.Total(), QStringLiteral("1550"));
-    f.Click(QStringLiteral("Command(4)"));
-    QTest::mouseClick(f.RowLabel(1), Qt::LeftButton);
-    Pick(combo, 2);
-    f.Type(1, QStringLiteral("800"));
-    f.Click(QStringLiteral("Command(3)"));
-    QCOMPARE(f.Money(2)->text(), QStringLiteral("350"));
+    QTest::mouseClick(f.rowCaption(1), Qt::LeftButton);
+    pick(combo, 0);
+    f.type(1, QStringLiteral("1200"));
+    QTest::mouseClick(f.rowCaption(2), Qt::LeftButton);
+    pick(combo, 1);
+    f.type(2, QStringLiteral("350"));
+    QCOMPARE(f.total(), QStringLiteral("1550"));
+    f.click(QStringLiteral("Command(4)"));
+    QTest::mouseClick(f.rowCaption(1), Qt::LeftButton);
+    pick(combo, 2);
+    f.type(1, QStringLiteral("800"));
+    f.click(QStringLiteral("Command(3)"));
+    QCOMPARE(f.amountBox(2)->text(), QStringLiteral("350"));
 
-    f.Click(QStringLiteral("Command5"));
-    const QList<platform::ShownMessage> shown = TakeShown();
+    f.click(QStringLiteral("Command5"));
+    const QList<platform::ShownMessage> shown = takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, QStringLiteral("ファイル名「household」で保存しました"));
     QCOMPARE(shown[0].title, QStringLiteral("保存完了"));
 
-    QCOMPARE(Bytes(QStringLiteral("household.kzd")), ExpectedData());
-    QCOMPARE(Bytes(QStringLiteral("household_L")),
-             Cp932(QStringLiteral("6,1,1,30000,0,1,\"household\",25,\"円\"\r\n"
+    QCOMPARE(bytes(QStringLiteral("household.kzd")), expectedData());
+    QCOMPARE(bytes(QStringLiteral("household_L")),
+             cp932(QStringLiteral("6,1,1,30000,0,1,\"household\",25,\"円\"\r\n"
                                   "0,0,0,0,0,0,0,0,0,0\r\n"
                                   "\"食費\"\r\n\"交通費\"\r\n\"光熱費\"\r\n")));
-    QCOMPARE(Bytes(QStringLiteral("M_sys")), QByteArray("1,\"household\"\r\n"));
+    QCOMPARE(bytes(QStringLiteral("M_sys")), QByteArray("1,\"household\"\r\n"));
 
     // Everything is saved, so closing asks nothing.
     QVERIFY(w->close());
-    QVERIFY(TakeShown().isEmpty());
+    QVERIFY(takeShown().isEmpty());
 
     // A fresh start in the same folder opens the ledger on the same day.
     f.window.reset();
-    f.state = std::make_unique<ledger::Module1>();
-    w = &f.Start();
-    QVERIFY(TakeShown().isEmpty());
+    f.state = std::make_unique<ledger::LedgerState>();
+    w = &f.start();
+    QVERIFY(takeShown().isEmpty());
     QCOMPARE(w->windowTitle(), QStringLiteral("ミルテ帳　[household]"));
     QCOMPARE(f.W<QLineEdit>(QStringLiteral("Text1"))->text(), QStringLiteral("6"));
     QCOMPARE(f.W<QLineEdit>(QStringLiteral("Text2"))->text(), QStringLiteral("15"));
-    QCOMPARE(f.state->RowCount, 6);
+    QCOMPARE(f.state->rowCount, 6);
     const QStringList labels{"食費", "交通費", "", "", "", ""};
     const QStringList amounts{"1200", "350", "", "", "", ""};
     for (int i = 1; i <= 6; ++i) {
-        QCOMPARE(f.RowLabel(i)->text(), labels[i - 1]);
-        QCOMPARE(f.Money(i)->text(), amounts[i - 1]);
+        QCOMPARE(f.rowCaption(i)->text(), labels[i - 1]);
+        QCOMPARE(f.amountBox(i)->text(), amounts[i - 1]);
     }
-    QCOMPARE(f.Total(), QStringLiteral("1550"));
+    QCOMPARE(f.total(), QStringLiteral("1550"));
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(), targetLine);
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ￥"));
-    f.Click(QStringLiteral("Command(4)"));
-    QCOMPARE(f.RowLabel(1)->text(), QStringLiteral("光熱費"));
-    QCOMPARE(f.Money(1)->text(), QStringLiteral("800"));
+    f.click(QStringLiteral("Command(4)"));
+    QCOMPARE(f.rowCaption(1)->text(), QStringLiteral("光熱費"));
+    QCOMPARE(f.amountBox(1)->text(), QStringLiteral("800"));
 }
 
 QTEST_MAIN(TestLedgerLife)

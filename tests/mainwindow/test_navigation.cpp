@@ -1,10 +1,10 @@
 // Moving between days and months with the four arrows: month and year ends, the
 // month-length rule in both leap settings, storing and showing the rows, favourites,
 // the memo marker, and the return from a summary.
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "mainwindow/Colors.h"
 
-using form1::TextColor;
+using mainwindow::textColor;
 
 namespace {
 
@@ -12,16 +12,16 @@ const QColor kBlack(0, 0, 0);
 const QColor kRed(255, 0, 0);
 
 // Starts the window with three categories on the given day, as after a ledger load.
-Form1& StartOn(Form1Fixture& f, int month, int day) {
-    platform::testing::SetToday(QDate(2024, month, day));  // 29 February exists in 2024
-    Form1& w = f.Start();
-    w.FillCategories({"食費", "光熱費", "交通費"});
-    w.M.LastCategoryIndex = 2;
+MainWindow& startOn(MainWindowFixture& f, int month, int day) {
+    platform::testing::setToday(QDate(2024, month, day));  // 29 February exists in 2024
+    MainWindow& w = f.start();
+    w.fillCategories({"食費", "光熱費", "交通費"});
+    w.state.lastCategoryIndex = 2;
     return w;
 }
 
-QString Month(const Form1Fixture& f) { return f.W<QLineEdit>("Text1")->text(); }
-QString Day(const Form1Fixture& f) { return f.W<QLineEdit>("Text2")->text(); }
+QString monthBoxText(const MainWindowFixture& f) { return f.W<QLineEdit>("Text1")->text(); }
+QString dayBoxText(const MainWindowFixture& f) { return f.W<QLineEdit>("Text2")->text(); }
 
 }  // namespace
 
@@ -96,87 +96,87 @@ void TestNavigation::arrows() {
     QFETCH(QString, toMonth);
     QFETCH(QString, toDay);
 
-    Form1Fixture f;
-    StartOn(f, month, day);
-    f.state->LeapYear = static_cast<uint8_t>(leap);
-    f.Click(QStringLiteral("Command(%1)").arg(arrow));
-    QCOMPARE(Month(f), toMonth);
-    QCOMPARE(Day(f), toDay);
-    QCOMPARE(int(f.state->ViewMode), 1);
-    QCOMPARE(QApplication::focusWidget(), f.Money(1));
+    MainWindowFixture f;
+    startOn(f, month, day);
+    f.state->leapYear = static_cast<uint8_t>(leap);
+    f.click(QStringLiteral("Command(%1)").arg(arrow));
+    QCOMPARE(monthBoxText(f), toMonth);
+    QCOMPARE(dayBoxText(f), toDay);
+    QCOMPARE(f.state->viewMode, ledger::ViewMode::Day);
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(1));
 }
 
 void TestNavigation::entriesSurviveSteppingAwayAndBack() {
-    Form1Fixture f;
-    StartOn(f, 12, 31);
-    ledger::Module1& m = *f.state;
-    QTest::mouseClick(f.RowLabel(2), Qt::LeftButton);
+    MainWindowFixture f;
+    startOn(f, 12, 31);
+    ledger::LedgerState& m = *f.state;
+    QTest::mouseClick(f.rowCaption(2), Qt::LeftButton);
     emit f.W<QComboBox>("Combo1")->activated(2);
-    f.Type(1, "1500");
-    f.Type(2, "250.5");
-    f.Type(3, "12円");
+    f.type(1, "1500");
+    f.type(2, "250.5");
+    f.type(3, "12円");
 
-    f.Click("Command(4)");  // into the next year's 1 January
-    QCOMPARE(m.ItemAmounts[12][31][1], 1500.0f);
-    QCOMPARE(m.ItemAmounts[12][31][2], 250.5f);
-    QCOMPARE(m.ItemAmounts[12][31][3], 12.0f);  // stored by its leading number
-    QCOMPARE(int(m.ItemCodes[12][31][2]), 3);
+    f.click("Command(4)");  // into the next year's 1 January
+    QCOMPARE(m.itemAmounts[12][31][1], 1500.0f);
+    QCOMPARE(m.itemAmounts[12][31][2], 250.5f);
+    QCOMPARE(m.itemAmounts[12][31][3], 12.0f);  // stored by its leading number
+    QCOMPARE(int(m.itemCodes[12][31][2]), 3);
     for (int i = 1; i <= 5; ++i) {
-        QCOMPARE(f.Money(i)->text(), QString());
-        QCOMPARE(f.RowLabel(i)->text(), QString());
+        QCOMPARE(f.amountBox(i)->text(), QString());
+        QCOMPARE(f.rowCaption(i)->text(), QString());
     }
-    QCOMPARE(f.Total(), QStringLiteral("0"));
-    f.Type(1, "9");
+    QCOMPARE(f.total(), QStringLiteral("0"));
+    f.type(1, "9");
 
-    f.Click("Command(3)");
-    QCOMPARE(Month(f), QStringLiteral("12"));
-    QCOMPARE(Day(f), QStringLiteral("31"));
-    QCOMPARE(f.Money(1)->text(), QStringLiteral("1500"));
-    QCOMPARE(f.Money(2)->text(), QStringLiteral("250.5"));
-    QCOMPARE(f.Money(3)->text(), QStringLiteral("12"));
-    QCOMPARE(f.RowLabel(2)->text(), QStringLiteral("交通費"));
-    QCOMPARE(f.Total(), QStringLiteral("1762.5"));
-    QCOMPARE(f.Money(1)->selectedText(), QStringLiteral("1500"));
-    QCOMPARE(m.ItemAmounts[1][1][1], 9.0f);
+    f.click("Command(3)");
+    QCOMPARE(monthBoxText(f), QStringLiteral("12"));
+    QCOMPARE(dayBoxText(f), QStringLiteral("31"));
+    QCOMPARE(f.amountBox(1)->text(), QStringLiteral("1500"));
+    QCOMPARE(f.amountBox(2)->text(), QStringLiteral("250.5"));
+    QCOMPARE(f.amountBox(3)->text(), QStringLiteral("12"));
+    QCOMPARE(f.rowCaption(2)->text(), QStringLiteral("交通費"));
+    QCOMPARE(f.total(), QStringLiteral("1762.5"));
+    QCOMPARE(f.amountBox(1)->selectedText(), QStringLiteral("1500"));
+    QCOMPARE(m.itemAmounts[1][1][1], 9.0f);
 
     // Rows beyond the shown ones keep their stored values.
-    m.ItemAmounts[12][30][7] = 70;
-    f.Click("Command(3)");
-    QCOMPARE(m.ItemAmounts[12][30][7], 70.0f);
+    m.itemAmounts[12][30][7] = 70;
+    f.click("Command(3)");
+    QCOMPARE(m.itemAmounts[12][30][7], 70.0f);
 }
 
 void TestNavigation::favouriteRowsFillEmptySlots() {
-    Form1Fixture f;
-    StartOn(f, 6, 15);
-    ledger::Module1& m = *f.state;
-    m.FavoriteCodes[1] = 1;
-    m.FavoriteCodes[3] = 3;
-    m.ItemCodes[6][16][1] = 2;  // a row with its own category keeps it
-    const int16_t dirty = m.DataDirty;
+    MainWindowFixture f;
+    startOn(f, 6, 15);
+    ledger::LedgerState& m = *f.state;
+    m.favoriteCodes[1] = 1;
+    m.favoriteCodes[3] = 3;
+    m.itemCodes[6][16][1] = 2;  // a row with its own category keeps it
+    const bool dirty = m.dataDirty;
 
-    f.Click("Command(4)");
-    QCOMPARE(f.RowLabel(1)->text(), QStringLiteral("光熱費"));
-    QCOMPARE(int(m.ItemCodes[6][16][1]), 2);
-    QCOMPARE(f.RowLabel(3)->text(), QStringLiteral("交通費"));
-    QCOMPARE(int(m.ItemCodes[6][16][3]), 3);
-    QCOMPARE(f.RowLabel(2)->text(), QString());
-    QCOMPARE(int(m.ItemCodes[6][16][2]), 0);
-    QCOMPARE(m.DataDirty, dirty);
+    f.click("Command(4)");
+    QCOMPARE(f.rowCaption(1)->text(), QStringLiteral("光熱費"));
+    QCOMPARE(int(m.itemCodes[6][16][1]), 2);
+    QCOMPARE(f.rowCaption(3)->text(), QStringLiteral("交通費"));
+    QCOMPARE(int(m.itemCodes[6][16][3]), 3);
+    QCOMPARE(f.rowCaption(2)->text(), QString());
+    QCOMPARE(int(m.itemCodes[6][16][2]), 0);
+    QCOMPARE(m.dataDirty, dirty);
 
     // A category number beyond the list shows as empty rather than failing.
-    m.ItemCodes[6][17][4] = 9;
-    f.Click("Command(4)");
-    QCOMPARE(f.RowLabel(4)->text(), QString());
+    m.itemCodes[6][17][4] = 9;
+    f.click("Command(4)");
+    QCOMPARE(f.rowCaption(4)->text(), QString());
 }
 
 void TestNavigation::memoMarkerFollowsTheDay() {
-    Form1Fixture f;
-    StartOn(f, 6, 15);
-    f.state->DayMemos[6][16] = "病院";
+    MainWindowFixture f;
+    startOn(f, 6, 15);
+    f.state->dayMemos[6][16] = "病院";
     auto* marker = f.W<QLabel>("Label8");
-    f.Click("Command(4)");
+    f.click("Command(4)");
     QVERIFY(marker->isVisible());
-    f.Click("Command(4)");
+    f.click("Command(4)");
     QVERIFY(!marker->isVisible());
 }
 
@@ -207,78 +207,78 @@ void TestNavigation::returnFromMonthSummary() {
     QFETCH(QString, day);
     QFETCH(int, rows);
 
-    Form1Fixture f;
-    Form1& w = StartOn(f, 5, today);
-    ledger::Module1& m = *f.state;
-    m.StartRowCount = static_cast<uint8_t>(startRows);
-    m.ItemAmounts[shownMonth.toInt()][day.toInt()][1] = 321;
+    MainWindowFixture f;
+    MainWindow& w = startOn(f, 5, today);
+    ledger::LedgerState& m = *f.state;
+    m.startRowCount = static_cast<uint8_t>(startRows);
+    m.itemAmounts[shownMonth.toInt()][day.toInt()][1] = 321;
 
     // A month summary as the summaries leave it: day box empty, totals in the rows, red.
     f.W<QLineEdit>("Text1")->setText(shownMonth);
     f.W<QLineEdit>("Text2")->clear();
-    m.ViewMode = 2;
-    while (m.RowCount < summaryRows) w.Command1_Click();
-    f.Money(2)->setText("5000");
-    f.RowLabel(2)->setText("光熱費");
-    form1::SetTextColor(f.W<QLabel>("Label4"), kRed);
-    form1::SetTextColor(f.RowLabel(2), kRed);
+    m.viewMode = ledger::ViewMode::Month;
+    while (m.rowCount < summaryRows) w.addRow();
+    f.amountBox(2)->setText("5000");
+    f.rowCaption(2)->setText("光熱費");
+    mainwindow::setTextColor(f.W<QLabel>("Label4"), kRed);
+    mainwindow::setTextColor(f.rowCaption(2), kRed);
 
-    f.Click(QStringLiteral("Command(%1)").arg(arrow));
-    QCOMPARE(Month(f), shownMonth);
-    QCOMPARE(Day(f), day);
-    QCOMPARE(int(m.ViewMode), 1);
-    QCOMPARE(int(m.RowCount), rows);
-    QCOMPARE(int(m.StartRowCount), startRows);  // the setting is not changed
-    QCOMPARE(platform::Twips(w.centralWidget()->height()), 5430 + (rows - 5) * 480);
-    QCOMPARE(TextColor(f.W<QLabel>("Label4")), kBlack);
-    for (int i = 1; i <= rows; ++i) QCOMPARE(TextColor(f.RowLabel(i)), kBlack);
-    QCOMPARE(f.Money(1)->text(), QStringLiteral("321"));
-    QCOMPARE(f.Money(2)->text(), QString());
-    QCOMPARE(f.Total(), QStringLiteral("321"));
+    f.click(QStringLiteral("Command(%1)").arg(arrow));
+    QCOMPARE(monthBoxText(f), shownMonth);
+    QCOMPARE(dayBoxText(f), day);
+    QCOMPARE(m.viewMode, ledger::ViewMode::Day);
+    QCOMPARE(int(m.rowCount), rows);
+    QCOMPARE(int(m.startRowCount), startRows);  // the setting is not changed
+    QCOMPARE(platform::twips(w.centralWidget()->height()), 5430 + (rows - 5) * 480);
+    QCOMPARE(textColor(f.W<QLabel>("Label4")), kBlack);
+    for (int i = 1; i <= rows; ++i) QCOMPARE(textColor(f.rowCaption(i)), kBlack);
+    QCOMPARE(f.amountBox(1)->text(), QStringLiteral("321"));
+    QCOMPARE(f.amountBox(2)->text(), QString());
+    QCOMPARE(f.total(), QStringLiteral("321"));
     // The summary's totals went to day 0, the scratch day.
-    QCOMPARE(m.ItemAmounts[shownMonth.toInt()][0][2], 5000.0f);
+    QCOMPARE(m.itemAmounts[shownMonth.toInt()][0][2], 5000.0f);
 }
 
 void TestNavigation::returnFromYearSummary() {
-    Form1Fixture f;
-    StartOn(f, 7, 20);
-    ledger::Module1& m = *f.state;
+    MainWindowFixture f;
+    startOn(f, 7, 20);
+    ledger::LedgerState& m = *f.state;
     f.W<QLineEdit>("Text1")->clear();
     f.W<QLineEdit>("Text2")->clear();
-    m.ViewMode = 3;
-    f.Money(1)->setText("100");
+    m.viewMode = ledger::ViewMode::Year;
+    f.amountBox(1)->setText("100");
 
-    f.Click("Command(3)");
-    QCOMPARE(Month(f), QStringLiteral("7"));
-    QCOMPARE(Day(f), QStringLiteral("20"));
-    QCOMPARE(int(m.ViewMode), 1);
+    f.click("Command(3)");
+    QCOMPARE(monthBoxText(f), QStringLiteral("7"));
+    QCOMPARE(dayBoxText(f), QStringLiteral("20"));
+    QCOMPARE(m.viewMode, ledger::ViewMode::Day);
     QVERIFY(f.Action("menu2")->isEnabled());
     QVERIFY(f.Action("menu8")->isEnabled());
-    QCOMPARE(m.ItemAmounts[7][0][1], 100.0f);  // stored once the month was taken
+    QCOMPARE(m.itemAmounts[7][0][1], 100.0f);  // stored once the month was taken
 }
 
 void TestNavigation::monthArrowsInMonthView() {
-    Form1Fixture f;
-    StartOn(f, 7, 20);
-    ledger::Module1& m = *f.state;
+    MainWindowFixture f;
+    startOn(f, 7, 20);
+    ledger::LedgerState& m = *f.state;
 
     // From the year view a month arrow becomes the month view of the next month.
     f.W<QLineEdit>("Text1")->clear();
     f.W<QLineEdit>("Text2")->clear();
-    m.ViewMode = 3;
-    f.Click("Command(2)");
-    QCOMPARE(Month(f), QStringLiteral("8"));
-    QCOMPARE(Day(f), QString());
-    QCOMPARE(int(m.ViewMode), 2);
+    m.viewMode = ledger::ViewMode::Year;
+    f.click("Command(2)");
+    QCOMPARE(monthBoxText(f), QStringLiteral("8"));
+    QCOMPARE(dayBoxText(f), QString());
+    QCOMPARE(m.viewMode, ledger::ViewMode::Month);
 
     // In the month view the month wraps and no day is shown.
     f.W<QLineEdit>("Text1")->setText("1");
-    f.Money(3)->setText("42");
-    f.Click("Command(1)");
-    QCOMPARE(Month(f), QStringLiteral("12"));
-    QCOMPARE(Day(f), QString());
-    QCOMPARE(m.ItemAmounts[1][0][3], 42.0f);
-    QCOMPARE(f.Money(3)->text(), QStringLiteral("42"));  // left to the monthly summary
+    f.amountBox(3)->setText("42");
+    f.click("Command(1)");
+    QCOMPARE(monthBoxText(f), QStringLiteral("12"));
+    QCOMPARE(dayBoxText(f), QString());
+    QCOMPARE(m.itemAmounts[1][0][3], 42.0f);
+    QCOMPARE(f.amountBox(3)->text(), QStringLiteral("42"));  // left to the monthly summary
 }
 
 QTEST_MAIN(TestNavigation)

@@ -3,25 +3,25 @@
 #include <QFile>
 #include <QGroupBox>
 
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "mainwindow/Colors.h"
 
-using form1::BackColor;
-using form1::TextColor;
+using mainwindow::backColor;
+using mainwindow::textColor;
 
 namespace {
 
 // A small ledger: three categories, entries on 15 June, a favourite on row 2.
-ledger::Module1 SampleLedger(const std::string& name) {
-    ledger::Module1 m;
-    ledger::FillDaysInMonth(m);
-    m.LedgerName = name;
-    m.StartRowCount = 5;
-    m.CurrencyUnit = "円";
-    m.ItemCodes[6][15][1] = 1;
-    m.ItemAmounts[6][15][1] = 1500;
-    m.ItemAmounts[6][15][3] = 250.5f;
-    m.FavoriteCodes[2] = 2;
+ledger::LedgerState sampleLedger(const std::string& name) {
+    ledger::LedgerState m;
+    ledger::fillDaysInMonth(m);
+    m.ledgerName = name;
+    m.startRowCount = 5;
+    m.currencyUnit = "円";
+    m.itemCodes[6][15][1] = 1;
+    m.itemAmounts[6][15][1] = 1500;
+    m.itemAmounts[6][15][3] = 250.5f;
+    m.favoriteCodes[2] = 2;
     return m;
 }
 
@@ -49,21 +49,21 @@ class TestStartup : public QObject {
 };
 
 void TestStartup::startsWithoutLedger() {
-    Form1Fixture f;
-    Form1& w = f.Start();
-    QVERIFY(platform::testing::TakeShown().isEmpty());  // no M_sys: silent
+    MainWindowFixture f;
+    MainWindow& w = f.start();
+    QVERIFY(platform::testing::takeShown().isEmpty());  // no M_sys: silent
 
     QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳"));
     QCOMPARE(f.W<QLineEdit>("Text1")->text(), QStringLiteral("6"));
     QCOMPARE(f.W<QLineEdit>("Text2")->text(), QStringLiteral("15"));
     for (int i = 1; i <= 5; ++i) {
-        QCOMPARE(f.RowLabel(i)->text(), QString());
-        QCOMPARE(BackColor(f.RowLabel(i)), QColor(255, 255, 255));  // none highlighted
-        QCOMPARE(f.Money(i)->text(), QString());
+        QCOMPARE(f.rowCaption(i)->text(), QString());
+        QCOMPARE(backColor(f.rowCaption(i)), QColor(255, 255, 255));  // none highlighted
+        QCOMPARE(f.amountBox(i)->text(), QString());
     }
     QVERIFY(w.findChild<QLabel*>("Label(6)") == nullptr);
-    QCOMPARE(f.Total(), QStringLiteral("0"));
-    QCOMPARE(TextColor(f.W<QLabel>("Label4")), QColor(0, 0, 0));
+    QCOMPARE(f.total(), QStringLiteral("0"));
+    QCOMPARE(textColor(f.W<QLabel>("Label4")), QColor(0, 0, 0));
     QCOMPARE(f.W<QLabel>("Label7")->text(), QString());
     QCOMPARE(f.W<QLabel>("Label3")->text(), QStringLiteral("合計　￥"));
     QVERIFY(!f.W<QLabel>("Label8")->isVisible());
@@ -79,26 +79,26 @@ void TestStartup::startsWithoutLedger() {
     QCOMPARE(f.W<QComboBox>("Combo1")->currentText(), QStringLiteral("支出項目"));
     QVERIFY(!f.W<QPushButton>("Command5")->isEnabled());
 
-    const ledger::Module1& m = *f.state;
-    QCOMPARE(int(m.RowCount), 5);
-    QCOMPARE(int(m.SelectedRow), 1);
-    QCOMPARE(int(m.LastCategoryIndex), 1);
-    QCOMPARE(int(m.ViewMode), 1);
-    QCOMPARE(int(m.DataDirty), 0);
-    QCOMPARE(int(m.SettingsDirty), 0);
-    QCOMPARE(int(m.LedgerLoaded), 0);
-    QCOMPARE(int(w.RowStep), 480);
+    const ledger::LedgerState& m = *f.state;
+    QCOMPARE(int(m.rowCount), 5);
+    QCOMPARE(int(m.selectedRow), 1);
+    QCOMPARE(int(m.lastCategoryIndex), 1);
+    QCOMPARE(m.viewMode, ledger::ViewMode::Day);
+    QCOMPARE(m.dataDirty, false);
+    QCOMPARE(m.settingsDirty, false);
+    QCOMPARE(m.ledgerLoaded, false);
+    QCOMPARE(int(w.rowStep), 480);
     const std::array<int, 13> days = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    for (int month = 1; month <= 12; ++month) QCOMPARE(int(m.DaysInMonth[month]), days[month]);
+    for (int month = 1; month <= 12; ++month) QCOMPARE(int(m.daysInMonth[month]), days[month]);
 }
 
 void TestStartup::layoutAsDesigned() {
-    Form1Fixture f;
-    Form1& w = f.Start();
+    MainWindowFixture f;
+    MainWindow& w = f.start();
 
     // Client area 4335 x 5430 twips below the menu bar; fixed size at the top-left corner.
-    QCOMPARE(platform::Twips(w.centralWidget()->width()), 4335);
-    QCOMPARE(platform::Twips(w.centralWidget()->height()), 5430);
+    QCOMPARE(platform::twips(w.centralWidget()->width()), 4335);
+    QCOMPARE(platform::twips(w.centralWidget()->height()), 5430);
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -108,39 +108,39 @@ void TestStartup::layoutAsDesigned() {
 
     for (int i = 1; i <= 5; ++i) {
         const int top = 2400 + 480 * (i - 1);
-        QCOMPARE(platform::Twips(f.RowLabel(i)->x()), 120);
-        QCOMPARE(TwipsTop(f.RowLabel(i)), top);
-        QCOMPARE(platform::Twips(f.RowLabel(i)->width()), 2055);
-        QCOMPARE(TwipsHeight(f.RowLabel(i)), 375);
-        QCOMPARE(platform::Twips(f.Money(i)->x()), 2280);
-        QCOMPARE(TwipsTop(f.Money(i)), top);
-        QCOMPARE(platform::Twips(f.Money(i)->width()), 1935);
-        QCOMPARE(f.Money(i)->maxLength(), 32767);  // the typing limit is not a length limit
-        QVERIFY(f.Money(i)->alignment() & Qt::AlignRight);
-        QVERIFY(!f.Money(i)->testAttribute(Qt::WA_InputMethodEnabled));
-        QVERIFY(f.RowLabel(i)->font().bold());
-        QCOMPARE(f.RowLabel(i)->font().pointSizeF(), 12.0);
+        QCOMPARE(platform::twips(f.rowCaption(i)->x()), 120);
+        QCOMPARE(twipsTop(f.rowCaption(i)), top);
+        QCOMPARE(platform::twips(f.rowCaption(i)->width()), 2055);
+        QCOMPARE(twipsHeight(f.rowCaption(i)), 375);
+        QCOMPARE(platform::twips(f.amountBox(i)->x()), 2280);
+        QCOMPARE(twipsTop(f.amountBox(i)), top);
+        QCOMPARE(platform::twips(f.amountBox(i)->width()), 1935);
+        QCOMPARE(f.amountBox(i)->maxLength(), 32767);  // the typing limit is not a length limit
+        QVERIFY(f.amountBox(i)->alignment() & Qt::AlignRight);
+        QVERIFY(!f.amountBox(i)->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(f.rowCaption(i)->font().bold());
+        QCOMPARE(f.rowCaption(i)->font().pointSizeF(), 12.0);
     }
     auto* label3 = f.W<QLabel>("Label3");
     auto* label4 = f.W<QLabel>("Label4");
-    QCOMPARE(platform::Twips(label3->geometry().x()), 120);
-    QCOMPARE(TwipsTop(label3), 4920);
-    QCOMPARE(platform::Twips(label3->width()), 1335);
-    QCOMPARE(platform::Twips(label4->x()), 1440);
-    QCOMPARE(TwipsTop(label4), 4920);
-    QCOMPARE(platform::Twips(label4->width()), 2775);
-    QCOMPARE(BackColor(label3), QColor(255, 224, 192));
-    QCOMPARE(BackColor(label4), QColor(255, 224, 192));
+    QCOMPARE(platform::twips(label3->geometry().x()), 120);
+    QCOMPARE(twipsTop(label3), 4920);
+    QCOMPARE(platform::twips(label3->width()), 1335);
+    QCOMPARE(platform::twips(label4->x()), 1440);
+    QCOMPARE(twipsTop(label4), 4920);
+    QCOMPARE(platform::twips(label4->width()), 2775);
+    QCOMPARE(backColor(label3), QColor(255, 224, 192));
+    QCOMPARE(backColor(label4), QColor(255, 224, 192));
     QVERIFY(label4->font().italic() && label4->font().bold());
     QCOMPARE(label4->font().pointSizeF(), 14.25);
     QVERIFY(label4->alignment() & Qt::AlignRight);
     QCOMPARE(label3->font().pointSizeF(), 15.75);
 
-    QCOMPARE(BackColor(f.W<QLabel>("Label7")), QColor(224, 224, 224));
-    QCOMPARE(BackColor(f.W<QLabel>("Label5")), QColor(224, 224, 224));
-    QCOMPARE(BackColor(f.W<QLabel>("Label6")), QColor(224, 224, 224));
-    QCOMPARE(BackColor(f.W<QLabel>("Label8")), QColor(192, 192, 192));
-    QCOMPARE(TextColor(f.W<QLabel>("Label8")), QColor(255, 0, 0));
+    QCOMPARE(backColor(f.W<QLabel>("Label7")), QColor(224, 224, 224));
+    QCOMPARE(backColor(f.W<QLabel>("Label5")), QColor(224, 224, 224));
+    QCOMPARE(backColor(f.W<QLabel>("Label6")), QColor(224, 224, 224));
+    QCOMPARE(backColor(f.W<QLabel>("Label8")), QColor(192, 192, 192));
+    QCOMPARE(textColor(f.W<QLabel>("Label8")), QColor(255, 0, 0));
     QCOMPARE(f.W<QPushButton>("Command4")->palette().color(QPalette::Button),
              QColor(192, 192, 192));
     QCOMPARE(f.W<QLabel>("Label6")->text(),
@@ -153,20 +153,20 @@ void TestStartup::layoutAsDesigned() {
     for (int i = 1; i <= 4; ++i) {
         QCOMPARE(f.W<QPushButton>(QStringLiteral("Command(%1)").arg(i))->text(), captions[i - 1]);
     }
-    // The panels lie hidden where Form_Load put them.
+    // The panels lie hidden where startUp put them.
     for (const char* name : {"Frame1", "Frame2", "Frame3"}) {
         QVERIFY2(!f.W<QGroupBox>(name)->isVisible(), name);
     }
-    QCOMPARE(platform::Twips(f.W<QGroupBox>("Frame1")->x()), 120);
-    QCOMPARE(TwipsTop(f.W<QGroupBox>("Frame2")), 960);
+    QCOMPARE(platform::twips(f.W<QGroupBox>("Frame1")->x()), 120);
+    QCOMPARE(twipsTop(f.W<QGroupBox>("Frame2")), 960);
     for (int k = 0; k < 10; ++k) {
         QVERIFY(!f.W<QWidget>(QStringLiteral("Check(%1)").arg(k))->isEnabled());
     }
 
     // Menus in order, separators named.
-    QMenu* menu00 = f.W<QMenu>("menu00");
+    QMenu* fileMenu = f.W<QMenu>("menu00");
     QStringList names;
-    for (QAction* a : menu00->actions()) names << a->objectName();
+    for (QAction* a : fileMenu->actions()) names << a->objectName();
     QCOMPARE(names, QStringList({"menu1", "menu4", "haihun1", "menu3", "haihun2", "end"}));
     QCOMPARE(f.W<QMenu>("menu02")->title(), QStringLiteral("集計"));
     QCOMPARE(f.Action("menu8")->text(), QStringLiteral("〆日で集計"));
@@ -174,7 +174,7 @@ void TestStartup::layoutAsDesigned() {
 }
 
 void TestStartup::geometryAndFonts_data() {
-    // Twips as designed; -1 where the design leaves it open. Font size 0: the window's font.
+    // twips as designed; -1 where the design leaves it open. Font size 0: the window's font.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("twips");  // left, top, width, height
     QTest::addColumn<double>("points");
@@ -233,14 +233,14 @@ void TestStartup::geometryAndFonts() {
     QFETCH(double, points);
     QFETCH(bool, bold);
     QFETCH(bool, italic);
-    Form1Fixture f;
-    f.Start();
+    MainWindowFixture f;
+    f.start();
     const QWidget* w = f.W<QWidget>(name);
     const QRect g = w->geometry();
-    if (twips.left() >= 0) QCOMPARE(platform::Twips(g.x()), twips.left());
-    if (twips.top() >= 0) QCOMPARE(platform::Twips(g.y()), twips.top());
-    if (twips.width() >= 0) QCOMPARE(platform::Twips(g.width()), twips.width());
-    if (twips.height() >= 0) QCOMPARE(platform::Twips(g.height()), twips.height());
+    if (twips.left() >= 0) QCOMPARE(platform::twips(g.x()), twips.left());
+    if (twips.top() >= 0) QCOMPARE(platform::twips(g.y()), twips.top());
+    if (twips.width() >= 0) QCOMPARE(platform::twips(g.width()), twips.width());
+    if (twips.height() >= 0) QCOMPARE(platform::twips(g.height()), twips.height());
     if (points > 0) {
         QCOMPARE(w->font().pointSizeF(), points);
         QCOMPARE(w->font().bold(), bold);
@@ -277,38 +277,38 @@ void TestStartup::loadsLedgerNamedInStartupFile() {
     QFETCH(QString, totalCaption);
     QFETCH(QString, targetLine);
 
-    Form1Fixture f;
-    ledger::Module1 m = SampleLedger("household");
-    m.StartRowCount = static_cast<uint8_t>(startRows);
-    m.CurrencyUnit = currency.toStdString();
-    m.TargetPeriod = static_cast<uint8_t>(period);
-    m.TargetItem = static_cast<uint8_t>(targetItem);
-    m.TargetAmount = 30000;
-    Form1Fixture::WriteLedger(m, kCategories);
+    MainWindowFixture f;
+    ledger::LedgerState m = sampleLedger("household");
+    m.startRowCount = static_cast<uint8_t>(startRows);
+    m.currencyUnit = currency.toStdString();
+    m.targetPeriod = static_cast<ledger::TargetPeriod>(period);
+    m.targetItem = static_cast<uint8_t>(targetItem);
+    m.targetAmount = 30000;
+    MainWindowFixture::writeLedger(m, kCategories);
 
-    Form1& w = f.Start();
-    QVERIFY(platform::testing::TakeShown().isEmpty());
+    MainWindow& w = f.start();
+    QVERIFY(platform::testing::takeShown().isEmpty());
     QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳　[household]"));
-    QCOMPARE(int(f.state->RowCount), rows);
-    QCOMPARE(int(f.state->StartRowCount), startRows);  // the setting itself is kept
-    QCOMPARE(platform::Twips(w.centralWidget()->height()), 5430 + (rows - 5) * 480);
-    QCOMPARE(TwipsTop(f.W<QLabel>("Label4")), 4920 + (rows - 5) * 480);
+    QCOMPARE(int(f.state->rowCount), rows);
+    QCOMPARE(int(f.state->startRowCount), startRows);  // the setting itself is kept
+    QCOMPARE(platform::twips(w.centralWidget()->height()), 5430 + (rows - 5) * 480);
+    QCOMPARE(twipsTop(f.W<QLabel>("Label4")), 4920 + (rows - 5) * 480);
     QCOMPARE(f.W<QLabel>("Label3")->text(), totalCaption);
     QCOMPARE(f.W<QLabel>("Label7")->text(), targetLine);
 
-    // Today's entries; the favourite row takes its category into the day's data.
-    QCOMPARE(f.RowLabel(1)->text(), QStringLiteral("食費"));
-    QCOMPARE(f.Money(1)->text(), QStringLiteral("1500"));
-    QCOMPARE(f.RowLabel(2)->text(), QStringLiteral("光熱費"));
-    QCOMPARE(int(f.state->ItemCodes[6][15][2]), 2);
-    QCOMPARE(f.Money(2)->text(), QString());
-    QCOMPARE(f.Money(3)->text(), QStringLiteral("250.5"));
-    QCOMPARE(f.Total(), QStringLiteral("1750.5"));
+    // today's entries; the favourite row takes its category into the day's data.
+    QCOMPARE(f.rowCaption(1)->text(), QStringLiteral("食費"));
+    QCOMPARE(f.amountBox(1)->text(), QStringLiteral("1500"));
+    QCOMPARE(f.rowCaption(2)->text(), QStringLiteral("光熱費"));
+    QCOMPARE(int(f.state->itemCodes[6][15][2]), 2);
+    QCOMPARE(f.amountBox(2)->text(), QString());
+    QCOMPARE(f.amountBox(3)->text(), QStringLiteral("250.5"));
+    QCOMPARE(f.total(), QStringLiteral("1750.5"));
 
-    QCOMPARE(w.Categories(), QStringList({"食費", "光熱費", "交通費"}));
-    QCOMPARE(int(f.state->LastCategoryIndex), 2);
-    QCOMPARE(int(f.state->LedgerLoaded), 1);
-    QCOMPARE(int(f.state->DataDirty), 0);  // the favourite pre-fill does not count as a change
+    QCOMPARE(w.categoryNames(), QStringList({"食費", "光熱費", "交通費"}));
+    QCOMPARE(int(f.state->lastCategoryIndex), 2);
+    QCOMPARE(f.state->ledgerLoaded, true);
+    QCOMPARE(f.state->dataDirty, false);  // the favourite pre-fill does not count as a change
     for (const char* name :
          {"menu1", "menu2", "menu3", "menu5", "menu6", "menu7", "menu8", "menu9", "menu4"}) {
         QVERIFY2(f.Action(name)->isEnabled(), name);
@@ -320,29 +320,29 @@ void TestStartup::loadsLedgerNamedInStartupFile() {
 }
 
 void TestStartup::startupNameWinsOverStoredName() {
-    Form1Fixture f;
-    ledger::Module1 m = SampleLedger("stored");
-    Form1Fixture::WriteLedger(m, kCategories, false);
+    MainWindowFixture f;
+    ledger::LedgerState m = sampleLedger("stored");
+    MainWindowFixture::writeLedger(m, kCategories, false);
     QVERIFY(QFile::rename("stored.kzd", "household.kzd"));
     QVERIFY(QFile::rename("stored_L", "household_L"));
-    QVERIFY(ledger::WriteStartupFile(1, "household").ok);
+    QVERIFY(ledger::writeStartupFile(1, "household").ok);
 
-    f.Start();
-    QCOMPARE(f.state->LedgerName, std::string("household"));
+    f.start();
+    QCOMPARE(f.state->ledgerName, std::string("household"));
     QCOMPARE(f.window->windowTitle(), QStringLiteral("ミルテ帳　[household]"));
 }
 
 void TestStartup::autoLoadOffStartsEmpty() {
-    Form1Fixture f;
-    ledger::Module1 m = SampleLedger("household");
-    Form1Fixture::WriteLedger(m, kCategories, false);
-    QVERIFY(ledger::WriteStartupFile(0, "household").ok);
+    MainWindowFixture f;
+    ledger::LedgerState m = sampleLedger("household");
+    MainWindowFixture::writeLedger(m, kCategories, false);
+    QVERIFY(ledger::writeStartupFile(0, "household").ok);
 
-    f.Start();
-    QVERIFY(platform::testing::TakeShown().isEmpty());
-    QCOMPARE(f.window->ChosenLedgerName, std::string("household"));
-    QCOMPARE(int(f.state->LedgerLoaded), 0);
-    QCOMPARE(f.Money(1)->text(), QString());
+    f.start();
+    QVERIFY(platform::testing::takeShown().isEmpty());
+    QCOMPARE(f.window->chosenLedgerName, std::string("household"));
+    QCOMPARE(f.state->ledgerLoaded, false);
+    QCOMPARE(f.amountBox(1)->text(), QString());
     QVERIFY(!f.Action("menu3")->isEnabled());
 }
 
@@ -372,9 +372,9 @@ void TestStartup::failedAutoLoadStartsWithoutLedger() {
     QFETCH(QString, file);
     QFETCH(QString, detail);
 
-    Form1Fixture f;
-    ledger::Module1 m = SampleLedger("household");
-    Form1Fixture::WriteLedger(m, kCategories);
+    MainWindowFixture f;
+    ledger::LedgerState m = sampleLedger("household");
+    MainWindowFixture::writeLedger(m, kCategories);
     if (damage == "remove-data") QVERIFY(QFile::remove("household.kzd"));
     if (damage == "remove-settings") QVERIFY(QFile::remove("household_L"));
     if (damage == "truncate-data" || damage == "letters") {
@@ -393,8 +393,8 @@ void TestStartup::failedAutoLoadStartsWithoutLedger() {
         startup.write("1,household\r\n");  // the name unquoted
     }
 
-    Form1& w = f.Start();
-    const QList<platform::ShownMessage> shown = platform::testing::TakeShown();
+    MainWindow& w = f.start();
+    const QList<platform::ShownMessage> shown = platform::testing::takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].title, QStringLiteral("エラー"));
     QCOMPARE(shown[0].icon, platform::Icon::Exclamation);
@@ -404,81 +404,81 @@ void TestStartup::failedAutoLoadStartsWithoutLedger() {
 
     // As without a ledger: nothing of the damaged ledger reached the window or the tables.
     QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳"));
-    QCOMPARE(int(f.state->LedgerLoaded), 0);
-    QCOMPARE(w.Categories(), QStringList());
-    QCOMPARE(f.Money(1)->text(), QString());
-    QCOMPARE(f.state->ItemAmounts[6][15][1], 0.0f);
-    QCOMPARE(int(f.state->RowCount), 5);
+    QCOMPARE(f.state->ledgerLoaded, false);
+    QCOMPARE(w.categoryNames(), QStringList());
+    QCOMPARE(f.amountBox(1)->text(), QString());
+    QCOMPARE(f.state->itemAmounts[6][15][1], 0.0f);
+    QCOMPARE(int(f.state->rowCount), 5);
     QVERIFY(!f.Action("menu3")->isEnabled());
     QVERIFY(!f.W<QComboBox>("Combo1")->isEnabled());
-    QCOMPARE(f.state->LedgerName, std::string());
+    QCOMPARE(f.state->ledgerName, std::string());
 }
 
 void TestStartup::failedLoadKeepsLedgerInMemory() {
-    Form1Fixture f;
-    ledger::Module1 m = SampleLedger("household");
-    Form1Fixture::WriteLedger(m, kCategories);
-    Form1& w = f.Start();
-    f.Type(2, "777");
+    MainWindowFixture f;
+    ledger::LedgerState m = sampleLedger("household");
+    MainWindowFixture::writeLedger(m, kCategories);
+    MainWindow& w = f.start();
+    f.type(2, "777");
 
-    w.ChosenLedgerName = "absent";
-    QVERIFY(!w.LoadLedger());
-    const QList<platform::ShownMessage> shown = platform::testing::TakeShown();
+    w.chosenLedgerName = "absent";
+    QVERIFY(!w.loadLedger());
+    const QList<platform::ShownMessage> shown = platform::testing::takeShown();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown[0].text.contains("absent.kzd"));
 
     QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳　[household]"));
-    QCOMPARE(f.state->LedgerName, std::string("household"));
-    QCOMPARE(w.Categories(), QStringList({"食費", "光熱費", "交通費"}));
-    QCOMPARE(f.Money(2)->text(), QStringLiteral("777"));
-    QCOMPARE(f.state->ItemAmounts[6][15][1], 1500.0f);
-    QCOMPARE(f.state->CurrencyUnit, std::string("円"));
+    QCOMPARE(f.state->ledgerName, std::string("household"));
+    QCOMPARE(w.categoryNames(), QStringList({"食費", "光熱費", "交通費"}));
+    QCOMPARE(f.amountBox(2)->text(), QStringLiteral("777"));
+    QCOMPARE(f.state->itemAmounts[6][15][1], 1500.0f);
+    QCOMPARE(f.state->currencyUnit, std::string("円"));
 }
 
-// Opened from the file list while a month summary is shown: the rows show day 0 of the
+// opened from the file list while a month summary is shown: the rows show day 0 of the
 // shown month, the scratch day, and the view stays the month view.
 void TestStartup::loadingWhileSummaryShownTakesDayZero() {
-    Form1Fixture f;
-    ledger::Module1 ledgerOnDisk = SampleLedger("household");
-    Form1Fixture::WriteLedger(ledgerOnDisk, kCategories);
-    Form1& w = f.Start();
-    ledger::Module1& m = *f.state;
+    MainWindowFixture f;
+    ledger::LedgerState ledgerOnDisk = sampleLedger("household");
+    MainWindowFixture::writeLedger(ledgerOnDisk, kCategories);
+    MainWindow& w = f.start();
+    ledger::LedgerState& m = *f.state;
     f.W<QLineEdit>("Text2")->clear();
-    m.ViewMode = 2;
-    m.ItemCodes[6][0][1] = 3;
-    m.ItemAmounts[6][0][1] = 4000;
+    m.viewMode = ledger::ViewMode::Month;
+    m.itemCodes[6][0][1] = 3;
+    m.itemAmounts[6][0][1] = 4000;
     // As the file list hands the window over: no categories, five blank rows.
-    w.Combo1->clear();
+    w.categoryBox->clear();
     for (int i = 1; i <= 5; ++i) {
-        f.RowLabel(i)->clear();
-        f.Money(i)->clear();
+        f.rowCaption(i)->clear();
+        f.amountBox(i)->clear();
     }
 
-    QVERIFY(w.LoadLedger());
+    QVERIFY(w.loadLedger());
     QCOMPARE(f.W<QLineEdit>("Text2")->text(), QString());
-    QCOMPARE(int(m.ViewMode), 2);
-    QCOMPARE(f.RowLabel(1)->text(), QStringLiteral("交通費"));
-    QCOMPARE(f.Money(1)->text(), QStringLiteral("4000"));
-    QCOMPARE(f.RowLabel(2)->text(), QStringLiteral("光熱費"));  // the favourite, on day 0
-    QCOMPARE(int(m.ItemCodes[6][0][2]), 2);
-    QCOMPARE(f.Total(), QStringLiteral("4000"));
+    QCOMPARE(m.viewMode, ledger::ViewMode::Month);
+    QCOMPARE(f.rowCaption(1)->text(), QStringLiteral("交通費"));
+    QCOMPARE(f.amountBox(1)->text(), QStringLiteral("4000"));
+    QCOMPARE(f.rowCaption(2)->text(), QStringLiteral("光熱費"));  // the favourite, on day 0
+    QCOMPARE(int(m.itemCodes[6][0][2]), 2);
+    QCOMPARE(f.total(), QStringLiteral("4000"));
 }
 
 // Rows left over from before are given back before the load selects row 1.
 void TestStartup::loadingGivesBackLeftoverRows() {
-    Form1Fixture f;
-    ledger::Module1 ledgerOnDisk = SampleLedger("household");
-    Form1Fixture::WriteLedger(ledgerOnDisk, kCategories);
-    Form1& w = f.Start();
-    w.Combo1->clear();
-    for (int i = 0; i < 3; ++i) f.Click("Command1");
-    QTest::mouseClick(f.RowLabel(3), Qt::LeftButton);
+    MainWindowFixture f;
+    ledger::LedgerState ledgerOnDisk = sampleLedger("household");
+    MainWindowFixture::writeLedger(ledgerOnDisk, kCategories);
+    MainWindow& w = f.start();
+    w.categoryBox->clear();
+    for (int i = 0; i < 3; ++i) f.click("Command1");
+    QTest::mouseClick(f.rowCaption(3), Qt::LeftButton);
 
-    QVERIFY(w.LoadLedger());
-    QCOMPARE(int(f.state->RowCount), 5);
+    QVERIFY(w.loadLedger());
+    QCOMPARE(int(f.state->rowCount), 5);
     QVERIFY(w.findChild<QLabel*>("Label(6)") == nullptr);
-    QCOMPARE(int(f.state->SelectedRow), 1);
-    QCOMPARE(TwipsTop(f.W<QLabel>("Label4")), 4920);
+    QCOMPARE(int(f.state->selectedRow), 1);
+    QCOMPARE(twipsTop(f.W<QLabel>("Label4")), 4920);
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,8 +1,8 @@
 // The main window's "一般の設定": opens the settings dialog, modeless.
-#include "mainwindow/Form1.h"
-#include "settings/Form2.h"
+#include "mainwindow/MainWindow.h"
+#include "settings/SettingsDialog.h"
 
-void Form1::menu6_Click() {
+void MainWindow::openSettings() {
     // Already open: only brought forward, its contents kept. A dialog that has been
     // closed but not yet deleted does not count.
     if (settingsDialog && settingsDialog->isVisible()) {
@@ -10,6 +10,6 @@ void Form1::menu6_Click() {
         settingsDialog->activateWindow();
         return;
     }
-    settingsDialog = new Form2(*this, M, this);
+    settingsDialog = new SettingsDialog(*this, state, this);
     settingsDialog->show();
 }

@@ -1,11 +1,11 @@
 // Captions, colours and geometry of the main window, in one place.
-// Geometry is in twips (1440 per inch); platform::Px converts.
+// Geometry is in twips (1440 per inch); platform::px converts.
 #pragma once
 
 #include <QColor>
 #include <QString>
 
-namespace form1 {
+namespace mainwindow {
 
 // --- Captions ---
 inline const QString kProductName = QStringLiteral("ミルテ帳");
@@ -15,7 +15,7 @@ inline const QString kLeft = QStringLiteral("←");
 inline const QString kRight = QStringLiteral("→");
 inline const QString kMonth = QStringLiteral("月");
 inline const QString kDay = QStringLiteral("日");
-inline const QString kHint = QStringLiteral("↓項目内容を選択します");
+inline const QString kCategoryPickHint = QStringLiteral("↓項目内容を選択します");
 inline const QString kMemoButton = QStringLiteral("一口メモ");
 inline const QString kMemoMarker = QStringLiteral("●");
 inline const QString kCategoryHint = QStringLiteral("支出項目");
@@ -30,34 +30,34 @@ inline const QString kTotalPrefix = QStringLiteral("合計 ");      // ASCII spa
 inline const QString kTotalYen = QStringLiteral("合計 ￥");
 inline const QString kZero = QStringLiteral("0");
 
-inline const QString kFrame1 = QStringLiteral("ファイルから読み出す");
+inline const QString kFileListTitle = QStringLiteral("ファイルから読み出す");
 inline const QString kRead = QStringLiteral("読み出す");
 inline const QString kCancel = QStringLiteral("キャンセル");
 inline const QString kFilePattern = QStringLiteral("*.kzd");
-inline const QString kFrame2 = QStringLiteral("いつも使う項目");
+inline const QString kFavoriteRowsTitle = QStringLiteral("いつも使う項目");
 inline const QString kOK = QStringLiteral("OK");
-inline const QString kFrame3 = QStringLiteral("指定日集計");
+inline const QString kDateRangeTitle = QStringLiteral("指定日集計");
 inline const QString kFromDay = QStringLiteral("日から");
 inline const QString kToDay = QStringLiteral("日まで");
 inline const QString kSum = QStringLiteral("集計");
 inline const QString kClose = QStringLiteral("終了");
 
-inline const QString kMenu00 = QStringLiteral("メニュー");
-inline const QString kMenu01 = QStringLiteral("設定");
-inline const QString kMenu02 = QStringLiteral("集計");
-inline const QString kMenu03 = QStringLiteral("ヘルプ");
-inline const QString kMenu1 = QStringLiteral("新規");
-inline const QString kMenu4 = QStringLiteral("ファイルから読み出し");
-inline const QString kMenu3 = QStringLiteral("ファイルに保存");
-inline const QString kEnd = QStringLiteral("終了");
-inline const QString kMenu6 = QStringLiteral("一般の設定");
-inline const QString kMenu7 = QStringLiteral("いつも使う項目");
-inline const QString kMenu2 = QStringLiteral("月の集計");
-inline const QString kMenu5 = QStringLiteral("一年の集計");
-inline const QString kMenu8 = QStringLiteral("〆日で集計");
-inline const QString kMenu9 = QStringLiteral("指定日集計");
-inline const QString kMenu10 = QStringLiteral("ヘルプファイル");
-inline const QString kMenu11 = QStringLiteral("バージョン情報");
+inline const QString kFileMenu = QStringLiteral("メニュー");
+inline const QString kSettingsMenu = QStringLiteral("設定");
+inline const QString kSummaryMenu = QStringLiteral("集計");
+inline const QString kHelpMenu = QStringLiteral("ヘルプ");
+inline const QString kNewLedger = QStringLiteral("新規");
+inline const QString kOpenFromFile = QStringLiteral("ファイルから読み出し");
+inline const QString kSaveToFile = QStringLiteral("ファイルに保存");
+inline const QString kQuit = QStringLiteral("終了");
+inline const QString kGeneralSettings = QStringLiteral("一般の設定");
+inline const QString kFavoriteRows = QStringLiteral("いつも使う項目");
+inline const QString kMonthSummarySuffix = QStringLiteral("月の集計");
+inline const QString kYearSummary = QStringLiteral("一年の集計");
+inline const QString kClosingDaySummary = QStringLiteral("〆日で集計");
+inline const QString kDateRangeSummary = QStringLiteral("指定日集計");
+inline const QString kHelpFile = QStringLiteral("ヘルプファイル");
+inline const QString kVersionInfo = QStringLiteral("バージョン情報");
 
 // The target line: "目標：" P "の" I "は" A currency "以内におさえるぞ！".
 inline const QString kTargetStart = QStringLiteral("目標：");
@@ -72,7 +72,7 @@ inline const QString kAllSpending = QStringLiteral("使ったお金");
 // The currency words that all mean yen: the total caption then shows "合計 ￥".
 inline const QString kYenWords[] = {QStringLiteral("￥"), QStringLiteral("\\"),
                                     QStringLiteral("円"), QStringLiteral("えん")};
-inline bool IsYenWord(const QString& word) {
+inline bool isYenWord(const QString& word) {
     for (const QString& yen : kYenWords) {
         if (word == yen) return true;
     }
@@ -85,7 +85,7 @@ inline const QString kErrorTitle = QStringLiteral("エラー");
 inline const QColor kWhite(255, 255, 255);
 inline const QColor kSelected(155, 155, 255);
 inline const QColor kTotalBack(255, 224, 192);
-inline const QColor kGrey(224, 224, 224);
+inline const QColor kPanelGrey(224, 224, 224);
 inline const QColor kMemoBack(192, 192, 192);
 inline const QColor kRed(255, 0, 0);
 inline const QColor kBlack(0, 0, 0);
@@ -96,15 +96,15 @@ inline constexpr int kClientHeight = 5430;  // with five rows
 inline constexpr int kRowTop = 2400;
 inline constexpr int kRowGap = 105;  // between one row's bottom and the next row's top
 inline constexpr int kRowHeight = 375;
-inline constexpr int kLabelLeft = 120;
-inline constexpr int kLabelWidth = 2055;
-inline constexpr int kMoneyLeft = 2280;
-inline constexpr int kMoneyWidth = 1935;
+inline constexpr int kCaptionLeft = 120;
+inline constexpr int kCaptionWidth = 2055;
+inline constexpr int kAmountLeft = 2280;
+inline constexpr int kAmountWidth = 1935;
 inline constexpr int kTotalTop = 4920;  // with five rows
 inline constexpr int kPanelLeft = 120;
 inline constexpr int kPanelTop = 960;
 inline constexpr int kPanelWidth = 4095;
-inline constexpr int kPanelHeight = 4335;     // Frame1 and Frame2 with five rows
+inline constexpr int kPanelHeight = 4335;     // fileListPanel and favoriteRowsPanel with five rows
 inline constexpr int kAmountTypingLimit = 7;  // characters that can be typed into an amount box
 
-}  // namespace form1
+}  // namespace mainwindow

@@ -17,42 +17,42 @@
 #include <memory>
 
 #include "ledger/LedgerFiles.h"
-#include "ledger/Module1.h"
-#include "mainwindow/Form1.h"
+#include "ledger/LedgerState.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Text.h"
 #include "platform/Twips.h"
-#include "settings/Form2.h"
+#include "settings/SettingsDialog.h"
 
 namespace {
 
-using platform::testing::TakeShown;
+using platform::testing::takeShown;
 
 const QString kErr = QStringLiteral("エラー");
 
-QStringList Entries(const QListWidget* list) {
+QStringList entries(const QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
     return out;
 }
 
-QStringList Entries(const QComboBox* combo) {
+QStringList entries(const QComboBox* combo) {
     QStringList out;
     for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
     return out;
 }
 
-QByteArray ReadFile(const QString& name) {
+QByteArray readFile(const QString& name) {
     QFile f(name);
     if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
     return f.readAll();
 }
 
 // The texts of the boxes shown since the last call.
-QStringList ShownTexts() {
+QStringList shownTexts() {
     QStringList out;
-    for (const auto& box : TakeShown()) {
+    for (const auto& box : takeShown()) {
         const bool plain = box.title == kErr && box.icon == platform::Icon::Exclamation &&
                            box.buttons == platform::Buttons::OK && !box.systemModal;
         out << (plain ? box.text : QStringLiteral("<not an error box> ") + box.text);
@@ -61,18 +61,18 @@ QStringList ShownTexts() {
 }
 
 // A ledger as saved earlier: three categories, a monthly target on 光熱費, currency ドル.
-ledger::Module1 SavedLedger() {
-    ledger::Module1 m;
-    ledger::FillDaysInMonth(m);
-    m.LedgerName = "household";
-    m.StartRowCount = 5;
-    m.TargetPeriod = 1;
-    m.TargetItem = 1;
-    m.TargetAmount = 30000;
-    m.LeapYear = 1;
-    m.AutoLoad = 1;
-    m.ClosingDay = 25;
-    m.CurrencyUnit = "ドル";
+ledger::LedgerState savedLedger() {
+    ledger::LedgerState m;
+    ledger::fillDaysInMonth(m);
+    m.ledgerName = "household";
+    m.startRowCount = 5;
+    m.targetPeriod = ledger::TargetPeriod::Month;
+    m.targetItem = 1;
+    m.targetAmount = 30000;
+    m.leapYear = 1;
+    m.autoLoad = 1;
+    m.closingDay = 25;
+    m.currencyUnit = "ドル";
     return m;
 }
 
@@ -80,42 +80,42 @@ class Fixture {
   public:
     QTemporaryDir dir;
     QString previousDir = QDir::currentPath();
-    ledger::Module1 M;
-    std::unique_ptr<Form1> main;
+    ledger::LedgerState state;
+    std::unique_ptr<MainWindow> main;
 
     Fixture() {
         QDir::setCurrent(dir.path());
-        platform::testing::SetTestMode(true);
-        TakeShown();
-        platform::testing::SetToday(QDate(2023, 6, 15));
+        platform::testing::setTestMode(true);
+        takeShown();
+        platform::testing::setToday(QDate(2023, 6, 15));
     }
     ~Fixture() {
         main.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QDir::setCurrent(previousDir);
-        platform::testing::SetToday(QDate());
+        platform::testing::setToday(QDate());
     }
 
     // Writes the ledger files and M_sys (auto-load flag, name) in the working directory.
-    static void WriteLedger(ledger::Module1 m, const std::vector<std::string>& categories,
+    static void writeLedger(ledger::LedgerState m, const std::vector<std::string>& categories,
                             uint8_t startupFlag, const std::string& startupName) {
-        QVERIFY(ledger::SaveLedgerData(m).ok);
-        QVERIFY(ledger::SaveLedgerSettings(m, categories).ok);
-        QVERIFY(ledger::WriteStartupFile(startupFlag, startupName).ok);
+        QVERIFY(ledger::saveLedgerData(m).ok);
+        QVERIFY(ledger::saveLedgerSettings(m, categories).ok);
+        QVERIFY(ledger::writeStartupFile(startupFlag, startupName).ok);
     }
 
-    Form1& Start() {
-        main = std::make_unique<Form1>(M);
-        main->Form_Load();
+    MainWindow& start() {
+        main = std::make_unique<MainWindow>(state);
+        main->startUp();
         main->show();
         QApplication::setActiveWindow(main.get());
         (void)QTest::qWaitForWindowActive(main.get());
         return *main;
     }
 
-    Form2* Open() {
-        main->menu6_Click();
-        Form2* dialog = main->settingsDialog;
+    SettingsDialog* open() {
+        main->openSettings();
+        SettingsDialog* dialog = main->settingsDialog;
         if (dialog == nullptr) qFatal("no dialog");
         QApplication::setActiveWindow(dialog);
         (void)QTest::qWaitForWindowActive(dialog);
@@ -123,7 +123,7 @@ class Fixture {
     }
 
     // True once the dialog has gone (deleted after closing).
-    bool Gone() {
+    bool gone() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return main->settingsDialog.isNull();
     }
@@ -137,20 +137,20 @@ class Fixture {
 };
 
 template <typename T = QWidget>
-T* D(Form2* dialog, const char* name) {
+T* D(SettingsDialog* dialog, const char* name) {
     T* w = dialog->findChild<T*>(QString::fromLatin1(name));
     if (w == nullptr) qFatal("no dialog control %s", name);
     return w;
 }
 
 // Picks an entry of a combo box's list with the arrow keys, as from its drop-down list.
-void Pick(QComboBox* combo, int index) {
+void pick(QComboBox* combo, int index) {
     while (combo->currentIndex() < index) QTest::keyClick(combo, Qt::Key_Down);
     while (combo->currentIndex() > index) QTest::keyClick(combo, Qt::Key_Up);
 }
 
 // Types text key by key; characters beyond ASCII arrive as key events carrying the text.
-void Type(QWidget* w, const QString& text) {
+void type(QWidget* w, const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         QString one(text[i]);
         if (text[i].isHighSurrogate() && i + 1 < text.size()) one += text[++i];
@@ -162,32 +162,32 @@ void Type(QWidget* w, const QString& text) {
     }
 }
 
-void Retype(QLineEdit* box, const QString& keys) {
+void retype(QLineEdit* box, const QString& keys) {
     box->setFocus();
     box->selectAll();
-    Type(box, keys);
+    type(box, keys);
 }
 
-void ClickItem(QListWidget* list, int row) {
+void clickItem(QListWidget* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(row)).center());
 }
 
-void DoubleClickItem(QListWidget* list, int row) {
+void doubleClickItem(QListWidget* list, int row) {
     const QPoint at = list->visualItemRect(list->item(row)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
-void AddCategory(Form2* dialog, const QString& name) {
+void addCategory(SettingsDialog* dialog, const QString& name) {
     auto* text4 = D<QLineEdit>(dialog, "Text4");
-    Retype(text4, name);
+    retype(text4, name);
     QTest::keyClick(text4, Qt::Key_Return);
 }
 
 }  // namespace
 
-class TestForm2 : public QObject {
+class TestSettingsDialog : public QObject {
     Q_OBJECT
 
   private slots:
@@ -222,22 +222,22 @@ class TestForm2 : public QObject {
     void reopen_bringsForwardAndCloseBoxDiscards();
 };
 
-void TestForm2::newLedgerDialog_designedContents() {
+void TestSettingsDialog::newLedgerDialog_designedContents() {
     Fixture f;
-    f.M.CurrencyUnit = "ドル";  // not read for a new ledger
-    f.Start();
-    Form2* d = f.Open();
+    f.state.currencyUnit = "ドル";  // not read for a new ledger
+    f.start();
+    SettingsDialog* d = f.open();
     QCOMPARE(d->objectName(), QStringLiteral("Form2"));
     QCOMPARE(d->windowTitle(), QStringLiteral("設定"));
     QVERIFY(!d->isModal());
-    QCOMPARE(Entries(D<QListWidget>(d, "List1")),
+    QCOMPARE(entries(D<QListWidget>(d, "List1")),
              QStringList({QStringLiteral("食費"), QStringLiteral("光熱費")}));
-    QCOMPARE(Entries(D<QComboBox>(d, "Combo2")),
+    QCOMPARE(entries(D<QComboBox>(d, "Combo2")),
              QStringList(
                  {QStringLiteral("食費"), QStringLiteral("光熱費"), QStringLiteral("使ったお金")}));
-    QCOMPARE(Entries(D<QComboBox>(d, "Combo1")),
+    QCOMPARE(entries(D<QComboBox>(d, "Combo1")),
              QStringList({QStringLiteral("１日"), QStringLiteral("月"), QStringLiteral("１年")}));
-    QCOMPARE(Entries(D<QComboBox>(d, "Combo3")),
+    QCOMPARE(entries(D<QComboBox>(d, "Combo3")),
              QStringList({QStringLiteral("＄"), QStringLiteral("￥")}));
     QVERIFY(D<QLineEdit>(d, "Text3")->isEnabled());
     QCOMPARE(D<QLineEdit>(d, "Text3")->text(), QString());
@@ -251,16 +251,16 @@ void TestForm2::newLedgerDialog_designedContents() {
     QVERIFY(!D<QCheckBox>(d, "Check2")->isChecked());
     QCOMPARE(D<QLabel>(d, "Label8")->text(), QStringLiteral("円以内におさえるぞ！"));
     // Opening touches neither the state nor the main window's total caption.
-    QCOMPARE(f.M.CurrencyUnit, std::string("ドル"));
+    QCOMPARE(f.state.currencyUnit, std::string("ドル"));
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計　￥"));
-    QVERIFY(ShownTexts().isEmpty());
+    QVERIFY(shownTexts().isEmpty());
 }
 
-void TestForm2::layout_namesGeometryColoursAndInput() {
+void TestSettingsDialog::layout_namesGeometryColoursAndInput() {
     Fixture f;
-    f.Start();
-    Form2* d = f.Open();
-    QCOMPARE(d->size(), QSize(platform::Px(6150), platform::Px(5385)));
+    f.start();
+    SettingsDialog* d = f.open();
+    QCOMPARE(d->size(), QSize(platform::px(6150), platform::px(5385)));
     QVERIFY(!(d->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(d->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(d->testAttribute(Qt::WA_DeleteOnClose));
@@ -285,15 +285,15 @@ void TestForm2::layout_namesGeometryColoursAndInput() {
         {"Command1", 3240, 4800, 1335, 495}, {"Command2", 4800, 4800, 1215, 495},
     };
     for (const Place& p : places) {
-        QCOMPARE(D(d, p.name)->geometry(), platform::TwipRect(p.left, p.top, p.width, p.height));
+        QCOMPARE(D(d, p.name)->geometry(), platform::twipRect(p.left, p.top, p.width, p.height));
     }
     const int lineTops[] = {720, 2760, 3360, 4320};
     for (int i = 0; i < 4; ++i) {
         auto* line = D<QFrame>(d, qPrintable(QStringLiteral("Line%1").arg(i + 1)));
         QCOMPARE(line->frameShape(), QFrame::HLine);
-        QCOMPARE(line->geometry().top(), platform::Px(lineTops[i]));
-        QCOMPARE(line->geometry().left(), platform::Px(120));
-        QCOMPARE(line->geometry().right() + 1, platform::Px(6000));
+        QCOMPARE(line->geometry().top(), platform::px(lineTops[i]));
+        QCOMPARE(line->geometry().left(), platform::px(120));
+        QCOMPARE(line->geometry().right() + 1, platform::px(6000));
     }
 
     const QString label2 = D<QLabel>(d, "Label2")->text();
@@ -333,24 +333,24 @@ void TestForm2::layout_namesGeometryColoursAndInput() {
         QVERIFY(D<QComboBox>(d, name)->isEditable());
 }
 
-void TestForm2::loadedLedgerDialog_filledFromLedgerAndStartupFile() {
+void TestSettingsDialog::loadedLedgerDialog_filledFromLedgerAndStartupFile() {
     Fixture f;
-    ledger::Module1 saved = SavedLedger();
-    saved.TargetAmount = 1234.5f;
-    saved.StartRowCount = 3;
-    Fixture::WriteLedger(saved, {"食費", "光熱費", "交通費"}, 1, "household");
-    f.Start();
-    QCOMPARE(f.M.LedgerLoaded, uint8_t(1));
-    f.M.AutoLoad = 0;  // the startup file's flag is read again on opening
-    Form2* d = f.Open();
+    ledger::LedgerState saved = savedLedger();
+    saved.targetAmount = 1234.5f;
+    saved.startRowCount = 3;
+    Fixture::writeLedger(saved, {"食費", "光熱費", "交通費"}, 1, "household");
+    f.start();
+    QCOMPARE(f.state.ledgerLoaded, true);
+    f.state.autoLoad = 0;  // the startup file's flag is read again on opening
+    SettingsDialog* d = f.open();
 
     auto* text3 = D<QLineEdit>(d, "Text3");
     QCOMPARE(text3->text(), QStringLiteral("household"));
     QVERIFY(!text3->isEnabled());
     const QStringList names = {QStringLiteral("食費"), QStringLiteral("光熱費"),
                                QStringLiteral("交通費")};
-    QCOMPARE(Entries(D<QListWidget>(d, "List1")), names);
-    QCOMPARE(Entries(D<QComboBox>(d, "Combo2")), names + QStringList{QStringLiteral("使ったお金")});
+    QCOMPARE(entries(D<QListWidget>(d, "List1")), names);
+    QCOMPARE(entries(D<QComboBox>(d, "Combo2")), names + QStringList{QStringLiteral("使ったお金")});
     QCOMPARE(D<QComboBox>(d, "Combo1")->currentText(), QStringLiteral("月"));
     QCOMPARE(D<QComboBox>(d, "Combo1")->currentIndex(), -1);
     QCOMPARE(D<QComboBox>(d, "Combo2")->currentText(), QStringLiteral("光熱費"));
@@ -363,44 +363,44 @@ void TestForm2::loadedLedgerDialog_filledFromLedgerAndStartupFile() {
     QCOMPARE(D<QLineEdit>(d, "Text5")->text(), QStringLiteral("25"));
     QVERIFY(D<QCheckBox>(d, "Check1")->isChecked());
     QVERIFY(D<QCheckBox>(d, "Check2")->isChecked());
-    QCOMPARE(f.M.AutoLoad, uint8_t(1));
+    QCOMPARE(f.state.autoLoad, uint8_t(1));
 }
 
-void TestForm2::loadedLedgerDialog_startupFileForOtherLedgerUntickesButStoresFlag() {
+void TestSettingsDialog::loadedLedgerDialog_startupFileForOtherLedgerUntickesButStoresFlag() {
     Fixture f;
-    ledger::Module1 saved = SavedLedger();
-    saved.ClosingDay = 0;      // out of the guard's range: shown as 20
-    saved.StartRowCount = 12;  // above the cap: shown as 10
-    Fixture::WriteLedger(saved, {"食費", "光熱費"}, 1, "household");
-    f.Start();
-    QVERIFY(ledger::WriteStartupFile(1, "other").ok);
-    f.M.AutoLoad = 0;
-    Form2* d = f.Open();
+    ledger::LedgerState saved = savedLedger();
+    saved.closingDay = 0;      // out of the guard's range: shown as 20
+    saved.startRowCount = 12;  // above the cap: shown as 10
+    Fixture::writeLedger(saved, {"食費", "光熱費"}, 1, "household");
+    f.start();
+    QVERIFY(ledger::writeStartupFile(1, "other").ok);
+    f.state.autoLoad = 0;
+    SettingsDialog* d = f.open();
     QVERIFY(!D<QCheckBox>(d, "Check2")->isChecked());
-    QCOMPARE(f.M.AutoLoad, uint8_t(1));
+    QCOMPARE(f.state.autoLoad, uint8_t(1));
     QCOMPARE(D<QLineEdit>(d, "Text5")->text(), QStringLiteral("20"));
     QCOMPARE(D<QLineEdit>(d, "Text1")->text(), QStringLiteral("10"));
 
     // Flag 0 for this ledger: unticked, flag 0 stored, even when the dialog is cancelled.
     QTest::mouseClick(D<QPushButton>(d, "Command2"), Qt::LeftButton);
-    QVERIFY(f.Gone());
-    QVERIFY(ledger::WriteStartupFile(0, "household").ok);
-    f.M.AutoLoad = 1;
-    d = f.Open();
+    QVERIFY(f.gone());
+    QVERIFY(ledger::writeStartupFile(0, "household").ok);
+    f.state.autoLoad = 1;
+    d = f.open();
     QVERIFY(!D<QCheckBox>(d, "Check2")->isChecked());
     QTest::mouseClick(D<QPushButton>(d, "Command2"), Qt::LeftButton);
-    QCOMPARE(f.M.AutoLoad, uint8_t(0));
+    QCOMPARE(f.state.autoLoad, uint8_t(0));
 
     // No startup file at all: nothing asks for loading.
     QVERIFY(QFile::remove(QStringLiteral("M_sys")));
-    f.M.AutoLoad = 1;
-    d = f.Open();
+    f.state.autoLoad = 1;
+    d = f.open();
     QVERIFY(!D<QCheckBox>(d, "Check2")->isChecked());
-    QCOMPARE(f.M.AutoLoad, uint8_t(0));
-    QVERIFY(ShownTexts().isEmpty());
+    QCOMPARE(f.state.autoLoad, uint8_t(0));
+    QVERIFY(shownTexts().isEmpty());
 }
 
-void TestForm2::guards_data() {
+void TestSettingsDialog::guards_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("keys");  // typed over the selected text; '\b' is Backspace
     QTest::addColumn<QString>("expected");
@@ -439,13 +439,13 @@ void TestForm2::guards_data() {
                                  << "20";
 }
 
-void TestForm2::guards() {
+void TestSettingsDialog::guards() {
     QFETCH(QString, box);
     QFETCH(QString, keys);
     QFETCH(QString, expected);
     Fixture f;
-    f.Start();
-    Form2* d = f.Open();
+    f.start();
+    SettingsDialog* d = f.open();
     auto* edit = D<QLineEdit>(d, qPrintable(box));
     edit->setFocus();
     edit->selectAll();
@@ -459,13 +459,13 @@ void TestForm2::guards() {
     QCOMPARE(edit->text(), expected);
 }
 
-void TestForm2::typingLimits_doNotCutTextSetByCode() {
+void TestSettingsDialog::typingLimits_doNotCutTextSetByCode() {
     Fixture f;
-    ledger::Module1 saved = SavedLedger();
-    saved.TargetAmount = 1234567;  // seven characters, one more than can be typed
-    Fixture::WriteLedger(saved, {"食費"}, 1, "household");
-    f.Start();
-    Form2* d = f.Open();
+    ledger::LedgerState saved = savedLedger();
+    saved.targetAmount = 1234567;  // seven characters, one more than can be typed
+    Fixture::writeLedger(saved, {"食費"}, 1, "household");
+    f.start();
+    SettingsDialog* d = f.open();
     auto* text2 = D<QLineEdit>(d, "Text2");
     QCOMPARE(text2->text(), QStringLiteral("1234567"));
     text2->setFocus();
@@ -474,78 +474,78 @@ void TestForm2::typingLimits_doNotCutTextSetByCode() {
     QCOMPARE(text2->text(), QStringLiteral("1234567"));  // no further character
     QTest::keyClick(text2, Qt::Key_Backspace);
     QCOMPARE(text2->text(), QStringLiteral("123456"));  // deleting still works
-    Retype(text2, QStringLiteral("98765432"));
+    retype(text2, QStringLiteral("98765432"));
     QCOMPARE(text2->text(), QStringLiteral("987654"));
 
     auto* text5 = D<QLineEdit>(d, "Text5");
-    Retype(text5, QStringLiteral("25"));
-    Type(text5, QStringLiteral("7"));
+    retype(text5, QStringLiteral("25"));
+    type(text5, QStringLiteral("7"));
     QCOMPARE(text5->text(), QStringLiteral("25"));
     text5->setCursorPosition(1);
     QTest::keyClick(text5, Qt::Key_Delete);
-    Type(text5, QStringLiteral("7"));  // a day from 10 to 19 and beyond by overwriting a digit
+    type(text5, QStringLiteral("7"));  // a day from 10 to 19 and beyond by overwriting a digit
     QCOMPARE(text5->text(), QStringLiteral("27"));
 }
 
-void TestForm2::cancel_keepsWhatStepsA7BAndCSet() {
+void TestSettingsDialog::cancel_keepsWhatStepsA7BAndCSet() {
     Fixture f;
-    Fixture::WriteLedger(SavedLedger(), {"食費", "光熱費", "交通費"}, 1, "household");
-    f.Start();
+    Fixture::writeLedger(savedLedger(), {"食費", "光熱費", "交通費"}, 1, "household");
+    f.start();
     const QString line = f.W<QLabel>(QStringLiteral("Label7"))->text();
     QCOMPARE(line, QStringLiteral("目標：月の光熱費は30000ドル以内におさえるぞ！"));
-    QVERIFY(ledger::WriteStartupFile(0, "household").ok);  // A.7 reads flag 0
-    Form2* d = f.Open();
+    QVERIFY(ledger::writeStartupFile(0, "household").ok);  // A.7 reads flag 0
+    SettingsDialog* d = f.open();
 
-    Pick(D<QComboBox>(d, "Combo1"), 2);  // １年
-    Pick(D<QComboBox>(d, "Combo2"), 3);  // 使ったお金
+    pick(D<QComboBox>(d, "Combo1"), 2);  // １年
+    pick(D<QComboBox>(d, "Combo2"), 3);  // 使ったお金
     auto* text2 = D<QLineEdit>(d, "Text2");
-    Retype(text2, QStringLiteral("500"));
-    Retype(D<QComboBox>(d, "Combo3")->lineEdit(), QStringLiteral("ユーロ"));
-    AddCategory(d, QStringLiteral("医療費"));
+    retype(text2, QStringLiteral("500"));
+    retype(D<QComboBox>(d, "Combo3")->lineEdit(), QStringLiteral("ユーロ"));
+    addCategory(d, QStringLiteral("医療費"));
     D<QCheckBox>(d, "Check1")->setChecked(false);
-    Retype(D<QLineEdit>(d, "Text5"), QStringLiteral("15"));
-    Retype(text2, QStringLiteral("750"));  // typed just before the click on Cancel
+    retype(D<QLineEdit>(d, "Text5"), QStringLiteral("15"));
+    retype(text2, QStringLiteral("750"));  // typed just before the click on Cancel
 
     QTest::mouseClick(D<QPushButton>(d, "Command2"), Qt::LeftButton);
-    QVERIFY(f.Gone());
-    QCOMPARE(f.M.TargetPeriod, uint8_t(2));
-    QCOMPARE(f.M.TargetItem, uint8_t(3));
-    QCOMPARE(f.M.TargetAmount, 750.0f);
-    QCOMPARE(f.M.CurrencyUnit, std::string("ユーロ"));
-    QCOMPARE(f.M.AutoLoad, uint8_t(0));
+    QVERIFY(f.gone());
+    QCOMPARE(f.state.targetPeriod, ledger::TargetPeriod::Year);
+    QCOMPARE(f.state.targetItem, uint8_t(3));
+    QCOMPARE(f.state.targetAmount, 750.0f);
+    QCOMPARE(f.state.currencyUnit, std::string("ユーロ"));
+    QCOMPARE(f.state.autoLoad, uint8_t(0));
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ユーロ"));
     // Everything taken on OK stays as it was.
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(), line);
-    QCOMPARE(f.M.LeapYear, uint8_t(1));
-    QCOMPARE(f.M.ClosingDay, uint8_t(25));
-    QCOMPARE(f.M.LastCategoryIndex, uint8_t(2));
-    QCOMPARE(f.M.SettingsDirty, ledger::kNo);
+    QCOMPARE(f.state.leapYear, uint8_t(1));
+    QCOMPARE(f.state.closingDay, uint8_t(25));
+    QCOMPARE(f.state.lastCategoryIndex, uint8_t(2));
+    QCOMPARE(f.state.settingsDirty, false);
     QCOMPARE(
-        Entries(f.W<QComboBox>(QStringLiteral("Combo1"))),
+        entries(f.W<QComboBox>(QStringLiteral("Combo1"))),
         QStringList({QStringLiteral("食費"), QStringLiteral("光熱費"), QStringLiteral("交通費")}));
-    QCOMPARE(ReadFile(QStringLiteral("M_sys")), QByteArray("0,\"household\"\r\n"));
-    QTRY_COMPARE(QApplication::focusWidget(), f.main->money[1]);
+    QCOMPARE(readFile(QStringLiteral("M_sys")), QByteArray("0,\"household\"\r\n"));
+    QTRY_COMPARE(QApplication::focusWidget(), f.main->amountBoxes[1]);
 }
 
-void TestForm2::typedComboText_isNoPick() {
+void TestSettingsDialog::typedComboText_isNoPick() {
     Fixture f;
-    f.Start();
-    f.M.TargetPeriod = 0;
-    f.M.TargetItem = 0;
-    Form2* d = f.Open();
+    f.start();
+    f.state.targetPeriod = ledger::TargetPeriod::Day;
+    f.state.targetItem = 0;
+    SettingsDialog* d = f.open();
     auto* combo1 = D<QComboBox>(d, "Combo1");
     auto* combo2 = D<QComboBox>(d, "Combo2");
-    Retype(combo1->lineEdit(), QStringLiteral("月"));
+    retype(combo1->lineEdit(), QStringLiteral("月"));
     QTest::keyClick(combo1->lineEdit(), Qt::Key_Return);
-    Retype(combo2->lineEdit(), QStringLiteral("光熱費"));
+    retype(combo2->lineEdit(), QStringLiteral("光熱費"));
     D<QLineEdit>(d, "Text4")->setFocus();  // typing ends with the focus leaving
-    QCOMPARE(f.M.TargetPeriod, uint8_t(0));
-    QCOMPARE(f.M.TargetItem, uint8_t(0));
-    Pick(combo1, 2);  // the list is still picked from as usual
-    QCOMPARE(f.M.TargetPeriod, uint8_t(2));
+    QCOMPARE(f.state.targetPeriod, ledger::TargetPeriod::Day);
+    QCOMPARE(f.state.targetItem, uint8_t(0));
+    pick(combo1, 2);  // the list is still picked from as usual
+    QCOMPARE(f.state.targetPeriod, ledger::TargetPeriod::Year);
 }
 
-void TestForm2::currencyWords_data() {
+void TestSettingsDialog::currencyWords_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("total");
@@ -576,66 +576,66 @@ void TestForm2::currencyWords_data() {
                                             << "え以内におさえるぞ！";
 }
 
-void TestForm2::currencyWords() {
+void TestSettingsDialog::currencyWords() {
     QFETCH(QString, typed);
     QFETCH(QString, unit);
     QFETCH(QString, total);
     QFETCH(QString, sentence);
     Fixture f;
-    f.Start();
-    Form2* d = f.Open();
+    f.start();
+    SettingsDialog* d = f.open();
     auto* combo3 = D<QComboBox>(d, "Combo3");
-    Retype(combo3->lineEdit(), QStringLiteral("x"));
-    Retype(combo3->lineEdit(), typed);
-    QCOMPARE(f.M.CurrencyUnit, platform::U8(unit));
+    retype(combo3->lineEdit(), QStringLiteral("x"));
+    retype(combo3->lineEdit(), typed);
+    QCOMPARE(f.state.currencyUnit, platform::toUtf8(unit));
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), total);
     QCOMPARE(D<QLabel>(d, "Label8")->text(), sentence);
 
     // Emptied: the word is empty too; picking from the list updates as well.
     combo3->lineEdit()->selectAll();
     QTest::keyClick(combo3->lineEdit(), Qt::Key_Delete);
-    QCOMPARE(f.M.CurrencyUnit, std::string());
+    QCOMPARE(f.state.currencyUnit, std::string());
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 "));
     QCOMPARE(D<QLabel>(d, "Label8")->text(), QStringLiteral("以内におさえるぞ！"));
-    Pick(combo3, 1);
-    QCOMPARE(f.M.CurrencyUnit, std::string("円"));
+    pick(combo3, 1);
+    QCOMPARE(f.state.currencyUnit, std::string("円"));
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ￥"));
 }
 
-void TestForm2::confirm_checksInOrderAndStoresNothing() {
+void TestSettingsDialog::confirm_checksInOrderAndStoresNothing() {
     Fixture f;
-    f.Start();
-    Form2* d = f.Open();
+    f.start();
+    SettingsDialog* d = f.open();
     auto* ok = D<QPushButton>(d, "Command1");
-    const ledger::Module1 before = f.M;
+    const ledger::LedgerState before = f.state;
 
     QTest::mouseClick(ok, Qt::LeftButton);  // no name, no period: the name is reported
-    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("ファイル名を入れて下さい")});
-    Retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
+    QCOMPARE(shownTexts(), QStringList{QStringLiteral("ファイル名を入れて下さい")});
+    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
     QTest::mouseClick(ok, Qt::LeftButton);
-    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("目標を入れて下さい")});
-    Retype(D<QComboBox>(d, "Combo1")->lineEdit(), QStringLiteral("何か"));  // any text passes
+    QCOMPARE(shownTexts(), QStringList{QStringLiteral("目標を入れて下さい")});
+    retype(D<QComboBox>(d, "Combo1")->lineEdit(), QStringLiteral("何か"));  // any text passes
     D<QPushButton>(d, "Command4")->click();                                 // 全削除
     QTest::mouseClick(ok, Qt::LeftButton);
-    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("項目を一つ以上入れて下さい")});
+    QCOMPARE(shownTexts(), QStringList{QStringLiteral("項目を一つ以上入れて下さい")});
 
-    QVERIFY(!f.Gone());
-    QCOMPARE(f.M.LedgerName, before.LedgerName);
-    QCOMPARE(f.M.LedgerLoaded, uint8_t(0));
-    QCOMPARE(f.M.SettingsDirty, ledger::kNo);
-    QCOMPARE(f.M.TargetPeriod, before.TargetPeriod);
+    QVERIFY(!f.gone());
+    QCOMPARE(f.state.ledgerName, before.ledgerName);
+    QCOMPARE(f.state.ledgerLoaded, false);
+    QCOMPARE(f.state.settingsDirty, false);
+    QCOMPARE(f.state.targetPeriod, before.targetPeriod);
     QVERIFY(!QFile::exists(QStringLiteral("M_sys")));
-    QVERIFY(!f.main->menu3->isEnabled());
+    QVERIFY(!f.main->saveAction->isEnabled());
 
-    AddCategory(d, QStringLiteral("食費"));
+    addCategory(d, QStringLiteral("食費"));
     QTest::mouseClick(ok, Qt::LeftButton);
-    QVERIFY(ShownTexts().isEmpty());
-    QVERIFY(f.Gone());
-    QCOMPARE(f.M.TargetPeriod, before.TargetPeriod);  // a typed period is no pick
-    QCOMPARE(f.M.LedgerName, std::string("household"));
+    QVERIFY(shownTexts().isEmpty());
+    QVERIFY(f.gone());
+    QCOMPARE(f.state.targetPeriod, before.targetPeriod);  // a typed period is no pick
+    QCOMPARE(f.state.ledgerName, std::string("household"));
 }
 
-void TestForm2::confirm_startRowsMustBeWholeNumberToTen_data() {
+void TestSettingsDialog::confirm_startRowsMustBeWholeNumberToTen_data() {
     QTest::addColumn<QString>("rows");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<int>("stored");
@@ -649,58 +649,58 @@ void TestForm2::confirm_startRowsMustBeWholeNumberToTen_data() {
     QTest::newRow("digits then letters") << "5x" << false << 0;
 }
 
-void TestForm2::confirm_startRowsMustBeWholeNumberToTen() {
+void TestSettingsDialog::confirm_startRowsMustBeWholeNumberToTen() {
     QFETCH(QString, rows);
     QFETCH(bool, accepted);
     QFETCH(int, stored);
     Fixture f;
-    f.Start();
-    f.M.StartRowCount = 7;
-    Form2* d = f.Open();
-    Retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
-    Pick(D<QComboBox>(d, "Combo1"), 0);
+    f.start();
+    f.state.startRowCount = 7;
+    SettingsDialog* d = f.open();
+    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
+    pick(D<QComboBox>(d, "Combo1"), 0);
     auto* text1 = D<QLineEdit>(d, "Text1");
     text1->selectAll();
     QTest::keyClick(text1, Qt::Key_Delete);
     QTest::keyClicks(text1, rows);
     QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
     if (accepted) {
-        QVERIFY(ShownTexts().isEmpty());
-        QVERIFY(f.Gone());
-        QCOMPARE(int(f.M.StartRowCount), stored);
+        QVERIFY(shownTexts().isEmpty());
+        QVERIFY(f.gone());
+        QCOMPARE(int(f.state.startRowCount), stored);
     } else {
-        QCOMPARE(ShownTexts(), QStringList{QStringLiteral(
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral(
                                    "スタート時の項目ボックスの数は0から10までの数を入れて下さい")});
-        QVERIFY(!f.Gone());
-        QCOMPARE(f.M.StartRowCount, uint8_t(7));
-        QCOMPARE(f.M.LedgerLoaded, uint8_t(0));
+        QVERIFY(!f.gone());
+        QCOMPARE(f.state.startRowCount, uint8_t(7));
+        QCOMPARE(f.state.ledgerLoaded, false);
     }
 }
 
-void TestForm2::firstConfirm_enablesLedgerAndWritesStartupFile() {
+void TestSettingsDialog::firstConfirm_enablesLedgerAndWritesStartupFile() {
     Fixture f;
-    f.Start();
+    f.start();
     for (const char* name : {"menu2", "menu3", "menu5", "menu6", "menu7", "menu8", "menu9"}) {
         QVERIFY2(!f.W<QAction>(QString::fromLatin1(name))->isEnabled(), name);
     }
     QVERIFY(!f.W<QComboBox>(QStringLiteral("Combo1"))->isEnabled());
     QVERIFY(!f.W<QPushButton>(QStringLiteral("Command5"))->isEnabled());
-    f.M.DataDirty = ledger::kYes;
-    f.M.CurrencyUnit = "ドル";  // left by an earlier ledger; the dialog shows 円
-    Form2* d = f.Open();
+    f.state.dataDirty = true;
+    f.state.currencyUnit = "ドル";  // left by an earlier ledger; the dialog shows 円
+    SettingsDialog* d = f.open();
 
-    Retype(D<QLineEdit>(d, "Text3"), QStringLiteral("家計簿"));
+    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("家計簿"));
     D<QCheckBox>(d, "Check2")->setChecked(true);
-    Pick(D<QComboBox>(d, "Combo1"), 1);  // 月
-    Pick(D<QComboBox>(d, "Combo2"), 0);  // 食費
-    Retype(D<QLineEdit>(d, "Text2"), QStringLiteral("30000"));
-    Retype(D<QLineEdit>(d, "Text1"), QStringLiteral("7"));
+    pick(D<QComboBox>(d, "Combo1"), 1);  // 月
+    pick(D<QComboBox>(d, "Combo2"), 0);  // 食費
+    retype(D<QLineEdit>(d, "Text2"), QStringLiteral("30000"));
+    retype(D<QLineEdit>(d, "Text1"), QStringLiteral("7"));
     D<QCheckBox>(d, "Check1")->setChecked(true);
-    Retype(D<QLineEdit>(d, "Text5"), QStringLiteral("25"));
-    AddCategory(d, QStringLiteral("交通費"));
+    retype(D<QLineEdit>(d, "Text5"), QStringLiteral("25"));
+    addCategory(d, QStringLiteral("交通費"));
     QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
-    QVERIFY(ShownTexts().isEmpty());
-    QVERIFY(f.Gone());
+    QVERIFY(shownTexts().isEmpty());
+    QVERIFY(f.gone());
 
     for (const char* name : {"menu2", "menu3", "menu5", "menu6", "menu7", "menu9"}) {
         QVERIFY2(f.W<QAction>(QString::fromLatin1(name))->isEnabled(), name);
@@ -709,82 +709,82 @@ void TestForm2::firstConfirm_enablesLedgerAndWritesStartupFile() {
     QVERIFY(f.W<QPushButton>(QStringLiteral("Command5"))->isEnabled());
     auto* categories = f.W<QComboBox>(QStringLiteral("Combo1"));
     QVERIFY(categories->isEnabled());
-    QCOMPARE(Entries(categories), QStringList({QStringLiteral("食費"), QStringLiteral("光熱費"),
+    QCOMPARE(entries(categories), QStringList({QStringLiteral("食費"), QStringLiteral("光熱費"),
                                                QStringLiteral("交通費")}));
     QCOMPARE(categories->currentText(), QStringLiteral("項目内容"));
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(),
              QStringLiteral("目標：月の食費は30000円以内におさえるぞ！"));
-    QCOMPARE(f.M.LedgerName, std::string("家計簿"));
-    QCOMPARE(f.M.StartRowCount, uint8_t(7));
-    QCOMPARE(f.M.LeapYear, uint8_t(1));
-    QCOMPARE(f.M.ClosingDay, uint8_t(25));
-    QCOMPARE(f.M.AutoLoad, uint8_t(1));
-    QCOMPARE(f.M.LastCategoryIndex, uint8_t(2));
-    QCOMPARE(f.M.TargetPeriod, uint8_t(1));
-    QCOMPARE(f.M.TargetItem, uint8_t(0));
-    QCOMPARE(f.M.TargetAmount, 30000.0f);
-    QCOMPARE(f.M.LedgerLoaded, uint8_t(1));
-    QCOMPARE(f.M.SettingsDirty, ledger::kYes);
-    QCOMPARE(f.M.DataDirty, ledger::kYes);
-    QCOMPARE(ReadFile(QStringLiteral("M_sys")),
+    QCOMPARE(f.state.ledgerName, std::string("家計簿"));
+    QCOMPARE(f.state.startRowCount, uint8_t(7));
+    QCOMPARE(f.state.leapYear, uint8_t(1));
+    QCOMPARE(f.state.closingDay, uint8_t(25));
+    QCOMPARE(f.state.autoLoad, uint8_t(1));
+    QCOMPARE(f.state.lastCategoryIndex, uint8_t(2));
+    QCOMPARE(f.state.targetPeriod, ledger::TargetPeriod::Month);
+    QCOMPARE(f.state.targetItem, uint8_t(0));
+    QCOMPARE(f.state.targetAmount, 30000.0f);
+    QCOMPARE(f.state.ledgerLoaded, true);
+    QCOMPARE(f.state.settingsDirty, true);
+    QCOMPARE(f.state.dataDirty, true);
+    QCOMPARE(readFile(QStringLiteral("M_sys")),
              QByteArray("1,\"\x89\xC6\x8C\x76\x95\xEB\"\r\n"));  // 家計簿 in CP932
     QVERIFY(!QFile::exists(QStringLiteral("家計簿.kzd")));
     QVERIFY(!QFile::exists(QStringLiteral("家計簿_L")));
-    QTRY_COMPARE(QApplication::focusWidget(), f.main->money[1]);
+    QTRY_COMPARE(QApplication::focusWidget(), f.main->amountBoxes[1]);
 
     // The next dialog is the loaded ledger's; unticked, it still rewrites the startup file.
-    Form2* again = f.Open();
+    SettingsDialog* again = f.open();
     QVERIFY(!D<QLineEdit>(again, "Text3")->isEnabled());
     QVERIFY(D<QCheckBox>(again, "Check2")->isChecked());
     D<QCheckBox>(again, "Check2")->setChecked(false);
     QTest::mouseClick(D<QPushButton>(again, "Command1"), Qt::LeftButton);
-    QVERIFY(f.Gone());
-    QCOMPARE(ReadFile(QStringLiteral("M_sys")), QByteArray("0,\"\x89\xC6\x8C\x76\x95\xEB\"\r\n"));
-    QCOMPARE(f.M.AutoLoad, uint8_t(0));
+    QVERIFY(f.gone());
+    QCOMPARE(readFile(QStringLiteral("M_sys")), QByteArray("0,\"\x89\xC6\x8C\x76\x95\xEB\"\r\n"));
+    QCOMPARE(f.state.autoLoad, uint8_t(0));
 }
 
-void TestForm2::confirm_typedAmountTakenBeforeOK() {
+void TestSettingsDialog::confirm_typedAmountTakenBeforeOK() {
     Fixture f;
-    f.Start();
-    Form2* d = f.Open();
-    Retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
-    Pick(D<QComboBox>(d, "Combo1"), 0);
-    Pick(D<QComboBox>(d, "Combo2"), 2);  // 使ったお金
+    f.start();
+    SettingsDialog* d = f.open();
+    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
+    pick(D<QComboBox>(d, "Combo1"), 0);
+    pick(D<QComboBox>(d, "Combo2"), 2);  // 使ったお金
     auto* text2 = D<QLineEdit>(d, "Text2");
-    Retype(text2, QStringLiteral("1500"));
+    retype(text2, QStringLiteral("1500"));
     QVERIFY(text2->hasFocus());
     D<QPushButton>(d, "Command1")->click();  // pressed without the focus moving
-    QVERIFY(f.Gone());
-    QCOMPARE(f.M.TargetAmount, 1500.0f);
+    QVERIFY(f.gone());
+    QCOMPARE(f.state.targetAmount, 1500.0f);
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(),
              QStringLiteral("目標：1日の使ったお金は1500円以内におさえるぞ！"));
 }
 
-void TestForm2::confirm_unwritableStartupFileKeepsDialogOpen() {
+void TestSettingsDialog::confirm_unwritableStartupFileKeepsDialogOpen() {
     Fixture f;
-    f.Start();
+    f.start();
     QVERIFY(QDir().mkdir(QStringLiteral("M_sys")));  // a folder in the file's place
-    Form2* d = f.Open();
-    Retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
-    Pick(D<QComboBox>(d, "Combo1"), 0);
+    SettingsDialog* d = f.open();
+    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
+    pick(D<QComboBox>(d, "Combo1"), 0);
     QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
-    const QStringList shown = ShownTexts();
+    const QStringList shown = shownTexts();
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].startsWith(QStringLiteral("「M_sys」に書き込めませんでした。")),
              qPrintable(shown[0]));
-    QVERIFY(!f.Gone());
-    QCOMPARE(f.M.LedgerLoaded, uint8_t(0));
-    QCOMPARE(f.M.LedgerName, std::string());
-    QCOMPARE(f.M.SettingsDirty, ledger::kNo);
+    QVERIFY(!f.gone());
+    QCOMPARE(f.state.ledgerLoaded, false);
+    QCOMPARE(f.state.ledgerName, std::string());
+    QCOMPARE(f.state.settingsDirty, false);
     QVERIFY(!f.W<QComboBox>(QStringLiteral("Combo1"))->isEnabled());
     QCOMPARE(f.W<QComboBox>(QStringLiteral("Combo1"))->count(), 0);
 }
 
-void TestForm2::targetLine_itemWordFromCombo2_data() {
+void TestSettingsDialog::targetLine_itemWordFromCombo2_data() {
     QTest::addColumn<int>("period");
     QTest::addColumn<int>("item");
     QTest::addColumn<QString>("line");
-    // Two categories: Combo2 holds 食費, 光熱費, 使ったお金.
+    // Two categories: targetItemBox holds 食費, 光熱費, 使ったお金.
     QTest::newRow("day, first") << 0 << 0 << "目標：1日の食費は100円以内におさえるぞ！";
     QTest::newRow("year, second") << 2 << 1 << "目標：１年の光熱費は100円以内におさえるぞ！";
     QTest::newRow("all spending entry")
@@ -794,248 +794,248 @@ void TestForm2::targetLine_itemWordFromCombo2_data() {
     QTest::newRow("unknown period") << 5 << 0 << "目標：の食費は100円以内におさえるぞ！";
 }
 
-void TestForm2::targetLine_itemWordFromCombo2() {
+void TestSettingsDialog::targetLine_itemWordFromCombo2() {
     QFETCH(int, period);
     QFETCH(int, item);
     QFETCH(QString, line);
     Fixture f;
-    f.Start();
-    f.M.TargetPeriod = static_cast<uint8_t>(period);
-    f.M.TargetItem = static_cast<uint8_t>(item);
-    f.M.TargetAmount = 100;
-    Form2* d = f.Open();
-    Retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
-    Retype(D<QComboBox>(d, "Combo1")->lineEdit(), QStringLiteral("x"));
+    f.start();
+    f.state.targetPeriod = static_cast<ledger::TargetPeriod>(period);
+    f.state.targetItem = static_cast<uint8_t>(item);
+    f.state.targetAmount = 100;
+    SettingsDialog* d = f.open();
+    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
+    retype(D<QComboBox>(d, "Combo1")->lineEdit(), QStringLiteral("x"));
     QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
-    QVERIFY(f.Gone());
+    QVERIFY(f.gone());
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(), line);
 }
 
-void TestForm2::fileName_forbiddenCharactersRefused_data() {
+void TestSettingsDialog::fileName_forbiddenCharactersRefused_data() {
     QTest::addColumn<QString>("character");
     for (const char* c : {"\"", "*", "+", ",", "/", ":", "<", ">", "?", "\\", "|"}) {
         QTest::newRow(c) << QString::fromLatin1(c);
     }
 }
 
-void TestForm2::fileName_forbiddenCharactersRefused() {
+void TestSettingsDialog::fileName_forbiddenCharactersRefused() {
     QFETCH(QString, character);
     Fixture f;
-    f.Start();
-    Form2* d = f.Open();
+    f.start();
+    SettingsDialog* d = f.open();
     auto* text3 = D<QLineEdit>(d, "Text3");
     text3->setFocus();
-    Type(text3, QStringLiteral("ab") + character + QStringLiteral("c"));
-    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("それはファイル名に使えない文字です")});
+    type(text3, QStringLiteral("ab") + character + QStringLiteral("c"));
+    QCOMPARE(shownTexts(), QStringList{QStringLiteral("それはファイル名に使えない文字です")});
     QCOMPARE(text3->text(), QStringLiteral("abc"));
 }
 
-void TestForm2::fileName_pastedCharactersCleaned() {
+void TestSettingsDialog::fileName_pastedCharactersCleaned() {
     Fixture f;
-    f.Start();
-    Form2* d = f.Open();
+    f.start();
+    SettingsDialog* d = f.open();
     auto* text3 = D<QLineEdit>(d, "Text3");
     text3->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("my\"book/2023:\t*a<b>?\\|+,x"));
     text3->paste();
     QCOMPARE(text3->text(), QStringLiteral("my”book2023abx"));
-    Pick(D<QComboBox>(d, "Combo1"), 0);
+    pick(D<QComboBox>(d, "Combo1"), 0);
     QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
-    QVERIFY(ShownTexts().isEmpty());
-    QVERIFY(f.Gone());
-    QCOMPARE(f.M.LedgerName, std::string("my”book2023abx"));
+    QVERIFY(shownTexts().isEmpty());
+    QVERIFY(f.gone());
+    QCOMPARE(f.state.ledgerName, std::string("my”book2023abx"));
 
     // A character the startup file cannot hold is refused at OK like the eleven.
     Fixture g;
-    g.Start();
-    d = g.Open();
-    Retype(D<QLineEdit>(d, "Text3"), QStringLiteral("家計😀"));
-    Pick(D<QComboBox>(d, "Combo1"), 0);
+    g.start();
+    d = g.open();
+    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("家計😀"));
+    pick(D<QComboBox>(d, "Combo1"), 0);
     QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
-    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("それはファイル名に使えない文字です")});
-    QVERIFY(!g.Gone());
-    QCOMPARE(g.M.LedgerLoaded, uint8_t(0));
+    QCOMPARE(shownTexts(), QStringList{QStringLiteral("それはファイル名に使えない文字です")});
+    QVERIFY(!g.gone());
+    QCOMPARE(g.state.ledgerLoaded, false);
 }
 
-void TestForm2::fileName_enterMovesToCategoryBox() {
+void TestSettingsDialog::fileName_enterMovesToCategoryBox() {
     Fixture f;
-    f.Start();
-    Form2* d = f.Open();
+    f.start();
+    SettingsDialog* d = f.open();
     auto* text3 = D<QLineEdit>(d, "Text3");
     text3->setFocus();
     QTest::keyClicks(text3, QStringLiteral("book"));
     QTest::keyClick(text3, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), D(d, "Text4"));
     QCOMPARE(text3->text(), QStringLiteral("book"));
-    QVERIFY(!f.Gone());
-    QVERIFY(ShownTexts().isEmpty());
+    QVERIFY(!f.gone());
+    QVERIFY(shownTexts().isEmpty());
 }
 
-void TestForm2::categories_fullListRefused() {
+void TestSettingsDialog::categories_fullListRefused() {
     Fixture f;
-    f.Start();
-    Form2* d = f.Open();
-    for (int i = 3; i <= 10; ++i) AddCategory(d, QStringLiteral("項目%1").arg(i));
+    f.start();
+    SettingsDialog* d = f.open();
+    for (int i = 3; i <= 10; ++i) addCategory(d, QStringLiteral("項目%1").arg(i));
     auto* list = D<QListWidget>(d, "List1");
     QCOMPARE(list->count(), 10);
-    QVERIFY(ShownTexts().isEmpty());
-    const QStringList listBefore = Entries(list);
-    const QStringList comboBefore = Entries(D<QComboBox>(d, "Combo2"));
+    QVERIFY(shownTexts().isEmpty());
+    const QStringList listBefore = entries(list);
+    const QStringList comboBefore = entries(D<QComboBox>(d, "Combo2"));
     QCOMPARE(comboBefore.size(), 11);
     QCOMPARE(comboBefore.last(), QStringLiteral("使ったお金"));
 
-    AddCategory(d, QStringLiteral("十一"));
+    addCategory(d, QStringLiteral("十一"));
     QCOMPARE(
-        ShownTexts(),
+        shownTexts(),
         QStringList{QStringLiteral("これ以上データは入りません\r必要ないものを削除してください")});
-    ClickItem(list, 4);
+    clickItem(list, 4);
     D<QLineEdit>(d, "Text4")->setText(QStringLiteral("十一"));
     QTest::mouseClick(D<QPushButton>(d, "Command3"), Qt::LeftButton);
-    QCOMPARE(ShownTexts().size(), 1);
-    QCOMPARE(Entries(list), listBefore);
-    QCOMPARE(Entries(D<QComboBox>(d, "Combo2")), comboBefore);
+    QCOMPARE(shownTexts().size(), 1);
+    QCOMPARE(entries(list), listBefore);
+    QCOMPARE(entries(D<QComboBox>(d, "Combo2")), comboBefore);
 }
 
-void TestForm2::categories_insertAheadOfSelected() {
+void TestSettingsDialog::categories_insertAheadOfSelected() {
     Fixture f;
-    f.Start();
-    Form2* d = f.Open();
+    f.start();
+    SettingsDialog* d = f.open();
     auto* list = D<QListWidget>(d, "List1");
     auto* text4 = D<QLineEdit>(d, "Text4");
-    AddCategory(d, QStringLiteral("雑費"));  // nothing selected: appended
-    QCOMPARE(Entries(list), QStringList({QStringLiteral("食費"), QStringLiteral("光熱費"),
+    addCategory(d, QStringLiteral("雑費"));  // nothing selected: appended
+    QCOMPARE(entries(list), QStringList({QStringLiteral("食費"), QStringLiteral("光熱費"),
                                          QStringLiteral("雑費")}));
 
-    Retype(text4, QStringLiteral("残す"));
-    ClickItem(list, 1);  // 光熱費: the box's text is selected and focused, not replaced
+    retype(text4, QStringLiteral("残す"));
+    clickItem(list, 1);  // 光熱費: the box's text is selected and focused, not replaced
     QCOMPARE(QApplication::focusWidget(), text4);
     QCOMPARE(text4->text(), QStringLiteral("残す"));
     QCOMPARE(text4->selectedText(), QStringLiteral("残す"));
 
-    Type(text4, QStringLiteral("交通費"));
+    type(text4, QStringLiteral("交通費"));
     QTest::keyClick(text4, Qt::Key_Return);
     QCOMPARE(text4->selectedText(), QStringLiteral("交通費"));  // stays, selected
-    Type(text4, QStringLiteral("医療費"));
+    type(text4, QStringLiteral("医療費"));
     QTest::mouseClick(D<QPushButton>(d, "Command3"), Qt::LeftButton);
     const QStringList expected = {QStringLiteral("食費"), QStringLiteral("交通費"),
                                   QStringLiteral("医療費"), QStringLiteral("光熱費"),
                                   QStringLiteral("雑費")};
-    QCOMPARE(Entries(list), expected);
-    QCOMPARE(Entries(D<QComboBox>(d, "Combo2")),
+    QCOMPARE(entries(list), expected);
+    QCOMPARE(entries(D<QComboBox>(d, "Combo2")),
              expected + QStringList{QStringLiteral("使ったお金")});
     QCOMPARE(list->selectedItems().size(), 1);
     QCOMPARE(list->selectedItems().first()->text(), QStringLiteral("光熱費"));
 
     // An empty box adds nothing, silently; the same name may be added twice.
-    Retype(text4, QString());
+    retype(text4, QString());
     text4->clear();
     QTest::keyClick(text4, Qt::Key_Return);
     QCOMPARE(list->count(), 5);
     list->clearSelection();
-    AddCategory(d, QStringLiteral("食費"));
+    addCategory(d, QStringLiteral("食費"));
     QCOMPARE(list->count(), 6);
     QCOMPARE(list->item(5)->text(), QStringLiteral("食費"));
-    QVERIFY(ShownTexts().isEmpty());
-    QVERIFY(!f.Gone());  // Enter never pressed a button of the dialog
+    QVERIFY(shownTexts().isEmpty());
+    QVERIFY(!f.gone());  // Enter never pressed a button of the dialog
 }
 
-void TestForm2::categories_removeAndDoubleQuote() {
+void TestSettingsDialog::categories_removeAndDoubleQuote() {
     Fixture f;
-    f.Start();
-    Form2* d = f.Open();
+    f.start();
+    SettingsDialog* d = f.open();
     auto* list = D<QListWidget>(d, "List1");
     auto* combo2 = D<QComboBox>(d, "Combo2");
-    AddCategory(d, QStringLiteral("交通費"));
-    DoubleClickItem(list, 1);  // 光熱費
-    QCOMPARE(Entries(list), QStringList({QStringLiteral("食費"), QStringLiteral("交通費")}));
-    QCOMPARE(Entries(combo2), QStringList({QStringLiteral("食費"), QStringLiteral("交通費"),
+    addCategory(d, QStringLiteral("交通費"));
+    doubleClickItem(list, 1);  // 光熱費
+    QCOMPARE(entries(list), QStringList({QStringLiteral("食費"), QStringLiteral("交通費")}));
+    QCOMPARE(entries(combo2), QStringList({QStringLiteral("食費"), QStringLiteral("交通費"),
                                            QStringLiteral("使ったお金")}));
     // The removed entry was the selected one: nothing is selected now, so a name is appended.
     QVERIFY(list->selectedItems().isEmpty());
-    AddCategory(d, QStringLiteral("雑費"));
-    QCOMPARE(Entries(list), QStringList({QStringLiteral("食費"), QStringLiteral("交通費"),
+    addCategory(d, QStringLiteral("雑費"));
+    QCOMPARE(entries(list), QStringList({QStringLiteral("食費"), QStringLiteral("交通費"),
                                          QStringLiteral("雑費")}));
-    DoubleClickItem(list, 2);
-    d->List1_DblClick();  // nothing selected: nothing removed
+    doubleClickItem(list, 2);
+    d->removeCategory();  // nothing selected: nothing removed
     QCOMPARE(list->count(), 2);
 
     // The settings file cannot hold a double quote in a name: it is kept as ”.
-    AddCategory(d, QStringLiteral("\"特別\"費"));
+    addCategory(d, QStringLiteral("\"特別\"費"));
     QCOMPARE(list->item(2)->text(), QStringLiteral("”特別”費"));
     QCOMPARE(combo2->itemText(2), QStringLiteral("”特別”費"));
-    Retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
-    Pick(D<QComboBox>(d, "Combo1"), 0);
+    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
+    pick(D<QComboBox>(d, "Combo1"), 0);
     QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
-    QVERIFY(f.Gone());
-    QCOMPARE(f.main->Combo1->itemText(2), QStringLiteral("”特別”費"));
-    QCOMPARE(f.M.LastCategoryIndex, uint8_t(2));
+    QVERIFY(f.gone());
+    QCOMPARE(f.main->categoryBox->itemText(2), QStringLiteral("”特別”費"));
+    QCOMPARE(f.state.lastCategoryIndex, uint8_t(2));
 }
 
-void TestForm2::categories_clearAllThenCancel() {
+void TestSettingsDialog::categories_clearAllThenCancel() {
     Fixture f;
-    Fixture::WriteLedger(SavedLedger(), {"食費", "光熱費", "交通費"}, 1, "household");
-    f.Start();
-    Form2* d = f.Open();
+    Fixture::writeLedger(savedLedger(), {"食費", "光熱費", "交通費"}, 1, "household");
+    f.start();
+    SettingsDialog* d = f.open();
     QTest::mouseClick(D<QPushButton>(d, "Command4"), Qt::LeftButton);
     QCOMPARE(D<QListWidget>(d, "List1")->count(), 0);
-    QCOMPARE(Entries(D<QComboBox>(d, "Combo2")), QStringList{QStringLiteral("使ったお金")});
+    QCOMPARE(entries(D<QComboBox>(d, "Combo2")), QStringList{QStringLiteral("使ったお金")});
     QTest::mouseClick(D<QPushButton>(d, "Command2"), Qt::LeftButton);
-    QVERIFY(f.Gone());
+    QVERIFY(f.gone());
     const QStringList names = {QStringLiteral("食費"), QStringLiteral("光熱費"),
                                QStringLiteral("交通費")};
-    QCOMPARE(Entries(f.main->Combo1), names);
-    d = f.Open();
-    QCOMPARE(Entries(D<QListWidget>(d, "List1")), names);
+    QCOMPARE(entries(f.main->categoryBox), names);
+    d = f.open();
+    QCOMPARE(entries(D<QListWidget>(d, "List1")), names);
 
     // 全削除 and new names: the stored numbers name the new entries in order.
     QTest::mouseClick(D<QPushButton>(d, "Command4"), Qt::LeftButton);
-    AddCategory(d, QStringLiteral("家賃"));
-    AddCategory(d, QStringLiteral("電話"));
+    addCategory(d, QStringLiteral("家賃"));
+    addCategory(d, QStringLiteral("電話"));
     QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
-    QVERIFY(f.Gone());
-    QCOMPARE(Entries(f.main->Combo1),
+    QVERIFY(f.gone());
+    QCOMPARE(entries(f.main->categoryBox),
              QStringList({QStringLiteral("家賃"), QStringLiteral("電話")}));
-    QCOMPARE(f.M.LastCategoryIndex, uint8_t(1));
-    QCOMPARE(f.M.TargetItem, uint8_t(1));  // not renumbered: now 電話
+    QCOMPARE(f.state.lastCategoryIndex, uint8_t(1));
+    QCOMPARE(f.state.targetItem, uint8_t(1));  // not renumbered: now 電話
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(),
              QStringLiteral("目標：月の電話は30000ドル以内におさえるぞ！"));
 }
 
-void TestForm2::categories_emptyListRefused() {
+void TestSettingsDialog::categories_emptyListRefused() {
     Fixture f;
-    Fixture::WriteLedger(SavedLedger(), {"食費", "光熱費"}, 1, "household");
-    f.Start();
-    Form2* d = f.Open();
-    DoubleClickItem(D<QListWidget>(d, "List1"), 0);
-    DoubleClickItem(D<QListWidget>(d, "List1"), 0);
+    Fixture::writeLedger(savedLedger(), {"食費", "光熱費"}, 1, "household");
+    f.start();
+    SettingsDialog* d = f.open();
+    doubleClickItem(D<QListWidget>(d, "List1"), 0);
+    doubleClickItem(D<QListWidget>(d, "List1"), 0);
     QCOMPARE(D<QListWidget>(d, "List1")->count(), 0);
     QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
-    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("項目を一つ以上入れて下さい")});
-    QVERIFY(!f.Gone());
-    QCOMPARE(f.main->Combo1->count(), 2);
-    QCOMPARE(f.M.LastCategoryIndex, uint8_t(1));
-    QCOMPARE(f.M.SettingsDirty, ledger::kNo);
+    QCOMPARE(shownTexts(), QStringList{QStringLiteral("項目を一つ以上入れて下さい")});
+    QVERIFY(!f.gone());
+    QCOMPARE(f.main->categoryBox->count(), 2);
+    QCOMPARE(f.state.lastCategoryIndex, uint8_t(1));
+    QCOMPARE(f.state.settingsDirty, false);
 }
 
-void TestForm2::reopen_bringsForwardAndCloseBoxDiscards() {
+void TestSettingsDialog::reopen_bringsForwardAndCloseBoxDiscards() {
     Fixture f;
-    f.Start();
-    f.main->money[3]->setFocus();
-    Form2* d = f.Open();
-    AddCategory(d, QStringLiteral("交通費"));
-    f.main->menu6_Click();
+    f.start();
+    f.main->amountBoxes[3]->setFocus();
+    SettingsDialog* d = f.open();
+    addCategory(d, QStringLiteral("交通費"));
+    f.main->openSettings();
     QCOMPARE(f.main->settingsDialog.data(), d);
     QCOMPARE(D<QListWidget>(d, "List1")->count(), 3);  // not filled again
-    QCOMPARE(f.main->findChildren<Form2*>().size(), 1);
+    QCOMPARE(f.main->findChildren<SettingsDialog*>().size(), 1);
 
-    Retype(D<QLineEdit>(d, "Text2"), QStringLiteral("800"));
+    retype(D<QLineEdit>(d, "Text2"), QStringLiteral("800"));
     d->close();  // the close box
-    QVERIFY(f.Gone());
-    QCOMPARE(f.M.TargetAmount, 800.0f);
-    QVERIFY(!f.main->money[1]->hasFocus());  // the focus is not moved to the first amount box
-    QCOMPARE(f.main->Combo1->count(), 0);
-    QCOMPARE(f.M.LedgerLoaded, uint8_t(0));
+    QVERIFY(f.gone());
+    QCOMPARE(f.state.targetAmount, 800.0f);
+    QVERIFY(!f.main->amountBoxes[1]->hasFocus());  // the focus is not moved to the first amount box
+    QCOMPARE(f.main->categoryBox->count(), 0);
+    QCOMPARE(f.state.ledgerLoaded, false);
 }
 
-QTEST_MAIN(TestForm2)
-#include "test_form2.moc"
+QTEST_MAIN(TestSettingsDialog)
+#include "test_settingsdialog.moc"

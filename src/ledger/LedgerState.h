@@ -1,0 +1,71 @@
+// The shared state block of one ledger year: tables, settings and view state.
+// A plain structure with public fields; the windows read and write it directly.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace ledger {
+
+inline constexpr int kMonths = 13;  // month 0..12 (0 is scratch)
+inline constexpr int kDays = 32;    // day 0..31 (0 is scratch of the summaries)
+inline constexpr int kRows = 11;    // row 0..10 (0 unused)
+inline constexpr int kMaxRows = 10;
+inline constexpr int kMinRows = 5;
+inline constexpr int kMaxCategories = 10;
+
+// What the main window's rows show.
+enum class ViewMode : uint8_t {
+    Day = 1,    // one day; both date boxes filled
+    Month = 2,  // a month-long summary; the day box empty
+    Year = 3,   // the yearly summary; both date boxes empty
+};
+
+// The span a spending target covers; the numbers are those of the settings file.
+enum class TargetPeriod : uint8_t {
+    Day = 0,
+    Month = 1,
+    Year = 2,
+};
+
+template <typename T>
+using DayTable = std::array<std::array<std::array<T, kRows>, kDays>, kMonths>;
+using MemoTable = std::array<std::array<std::string, kDays>, kMonths>;
+
+struct LedgerState {
+    DayTable<uint8_t> itemCodes{};               // category number per (month, day, row); 0 = none
+    DayTable<float> itemAmounts{};               // amount per (month, day, row); 0 = empty
+    MemoTable dayMemos{};                        // memo per (month, day), UTF-8
+    std::array<uint8_t, kMonths> daysInMonth{};  // February counted as 29; [0] stays 0
+    std::array<uint8_t, kRows> favoriteCodes{};  // by row number 1..10; 0 or the row number
+
+    uint8_t selectedRow = 0;
+    uint8_t rowCount = 0;
+    uint8_t lastCategoryIndex = 0;
+    TargetPeriod targetPeriod = TargetPeriod::Day;
+    uint8_t targetItem = 0;    // 0-based category index; lastCategoryIndex + 1 = all spending
+    float targetAmount = 0;
+    std::string currencyUnit;
+    uint8_t leapYear = 0;
+    uint8_t autoLoad = 0;
+    uint8_t startRowCount = 0;
+    uint8_t closingDay = 0;
+    std::string ledgerName;
+    ViewMode viewMode = ViewMode::Day;
+    bool dataDirty = false;  // entries or memos changed since the last save
+    bool settingsDirty = false;  // settings changed since the last save
+    bool ledgerLoaded = false;  // a ledger was loaded or created; the menus are enabled
+};
+
+inline constexpr std::array<uint8_t, kMonths> kDaysInMonth = {0,  31, 29, 31, 30, 31, 30,
+                                                              31, 31, 30, 31, 30, 31};
+
+// Fills daysInMonth(1..12) with 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31.
+void fillDaysInMonth(LedgerState& m);
+
+// The month-length rule: 28 for February when leapYear is 0, daysInMonth(month) otherwise.
+// Months outside 1..12 have no days (0).
+int lastDayOfMonth(const LedgerState& m, int month);
+
+}  // namespace ledger

@@ -1,0 +1,399 @@
+// The main window's construction: every control with its name, caption, initial state,
+// colours, fonts and geometry; the menus; the hidden panels; and the wiring of the
+// controls' events to the event procedures.
+#include "mainwindow/MainWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "mainwindow/Colors.h"
+#include "mainwindow/MainWindowTexts.h"
+#include "mainwindow/RowLabel.h"
+#include "platform/Fonts.h"
+#include "platform/Twips.h"
+
+using platform::px;
+using platform::twipRect;
+using platform::uiFont;
+
+namespace {
+
+template <typename W>
+W* named(W* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QRect twips) {
+    auto* label = named(new QLabel(caption, parent), name);
+    label->setGeometry(twips);
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, QRect twips) {
+    auto* button = named(new QPushButton(caption, parent), name);
+    button->setGeometry(twips);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit* makeDateBox(QWidget* parent, const QString& name, QRect twips) {
+    auto* box = named(new QLineEdit(parent), name);
+    box->setGeometry(twips);
+    box->setReadOnly(true);
+    box->setFont(uiFont(15.75, true));
+    box->setAlignment(Qt::AlignCenter);
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return box;
+}
+
+}  // namespace
+
+// The icon lives in the gui library's resources, which a static library does not register
+// by itself.
+static void initResources() { Q_INIT_RESOURCE(resources); }
+
+MainWindow::MainWindow(ledger::LedgerState& state, QWidget* parent) : QMainWindow(parent), state(state) {
+    setObjectName(QStringLiteral("Form1"));
+    initResources();
+    setWindowTitle(mainwindow::kProductName);
+    setWindowIcon(QIcon(QStringLiteral(":/mirutecho.png")));
+    // Fixed single border: minimise button, no maximise button, no resizing.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(platform::defaultFont());
+    buildWindow();
+    buildPanels();
+    buildMenus();
+    resizeForRows();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildWindow() {
+    auto* client = named(new QWidget(this), QStringLiteral("client"));
+    setCentralWidget(client);
+
+    // Date line: "←", the box, its unit, "→" for the month, and again for the day.
+    auto dateHalf = [this, client](int left, int first, const QString& box, const QString& label,
+                                   const QString& unit, QLineEdit*& text, QLabel*& unitLabel) {
+        dateArrows[first] = makeButton(client, QStringLiteral("Command(%1)").arg(first), mainwindow::kLeft,
+                                    twipRect(left, 120, 375, 375));
+        text = makeDateBox(client, box, twipRect(left + 435, 120, 495, 405));
+        unitLabel = makeLabel(client, label, unit, twipRect(left + 990, 120, 375, 375));
+        unitLabel->setFont(uiFont(12, true));
+        dateArrows[first + 1] = makeButton(client, QStringLiteral("Command(%1)").arg(first + 1),
+                                        mainwindow::kRight, twipRect(left + 1380, 120, 375, 375));
+    };
+    dateHalf(120, 1, QStringLiteral("Text1"), QStringLiteral("Label1"), mainwindow::kMonth, monthBox,
+             monthUnitLabel);
+    dateHalf(2100, 3, QStringLiteral("Text2"), QStringLiteral("Label2"), mainwindow::kDay, dayBox,
+             dayUnitLabel);
+    for (int i = 1; i <= 4; ++i) {
+        connect(dateArrows[i], &QPushButton::clicked, this, [this, i] { stepDate(i); });
+    }
+
+    // Target line.
+    targetLine = makeLabel(client, QStringLiteral("Label7"), QString(), twipRect(120, 600, 4095, 255));
+    mainwindow::setBackColor(targetLine, mainwindow::kPanelGrey);
+    mainwindow::setTextColor(targetLine, mainwindow::kBlack);
+
+    // Hint and memo line.
+    categoryPickHint =
+        makeLabel(client, QStringLiteral("Label5"), mainwindow::kCategoryPickHint, twipRect(120, 960, 2535, 375));
+    mainwindow::setBackColor(categoryPickHint, mainwindow::kPanelGrey);
+    memoButton = makeButton(client, QStringLiteral("Command4"), mainwindow::kMemoButton,
+                          twipRect(2760, 960, 1095, 375));
+    mainwindow::setButtonColor(memoButton, mainwindow::kMemoBack);
+    memoMarker = makeLabel(client, QStringLiteral("Label8"), mainwindow::kMemoMarker,
+                       twipRect(3900, 960, 315, 375));
+    memoMarker->setFont(uiFont(12));
+    memoMarker->setAlignment(Qt::AlignCenter);
+    mainwindow::setBackColor(memoMarker, mainwindow::kMemoBack);
+    mainwindow::setTextColor(memoMarker, mainwindow::kRed);
+    memoMarker->hide();
+
+    // Category line.
+    categoryBox = named(new QComboBox(client), QStringLiteral("Combo1"));
+    categoryBox->setGeometry(twipRect(120, 1440, 2055, 375));
+    categoryBox->setEditable(true);
+    categoryBox->setInsertPolicy(QComboBox::NoInsert);
+    categoryBox->setEditText(mainwindow::kCategoryHint);
+    categoryBox->setEnabled(false);
+    connect(categoryBox, &QComboBox::activated, this, [this](int position) { chooseCategory(position); });
+    saveButton = makeButton(client, QStringLiteral("Command5"), mainwindow::kSave,
+                          twipRect(2880, 1440, 1335, 375));
+    saveButton->setEnabled(false);
+    connect(saveButton, &QPushButton::clicked, this, [this] { onSaveButtonClicked(); });
+
+    // Row tools line.
+    rowHint = makeLabel(client, QStringLiteral("Label6"), mainwindow::kRowHint,
+                       twipRect(120, 1920, 2055, 375));
+    rowHint->setWordWrap(true);
+    rowHint->setFont(uiFont(8));
+    mainwindow::setBackColor(rowHint, mainwindow::kPanelGrey);
+    addRowButton = makeButton(client, QStringLiteral("Command1"), mainwindow::kAddRow,
+                          twipRect(2280, 1920, 495, 375));
+    removeRowButton = makeButton(client, QStringLiteral("Command2"), mainwindow::kRemoveRow,
+                          twipRect(2880, 1920, 495, 375));
+    connect(addRowButton, &QPushButton::clicked, this, [this] { addRow(); });
+    connect(removeRowButton, &QPushButton::clicked, this, [this] { removeRow(); });
+
+    // Entry rows 1..5 (6..10 are made by addRow).
+    for (int i = 1; i <= ledger::kMinRows; ++i) {
+        const int top = mainwindow::kRowTop + 480 * (i - 1);
+        rowCaptions[i] = makeRowLabel(i);
+        rowCaptions[i]->setGeometry(
+            twipRect(mainwindow::kCaptionLeft, top, mainwindow::kCaptionWidth, mainwindow::kRowHeight));
+        amountBoxes[i] = makeAmountBox(i);
+        amountBoxes[i]->setGeometry(
+            twipRect(mainwindow::kAmountLeft, top, mainwindow::kAmountWidth, mainwindow::kRowHeight));
+    }
+
+    // total line.
+    totalCaption = makeLabel(client, QStringLiteral("Label3"), mainwindow::kTotalCaption,
+                       twipRect(120, mainwindow::kTotalTop, 1335, 375));
+    totalCaption->setFont(uiFont(15.75, true));
+    mainwindow::setBackColor(totalCaption, mainwindow::kTotalBack);
+    totalLine = makeLabel(client, QStringLiteral("Label4"), mainwindow::kZero,
+                       twipRect(1440, mainwindow::kTotalTop, 2775, 375));
+    totalLine->setFont(uiFont(14.25, true, true));
+    totalLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mainwindow::setBackColor(totalLine, mainwindow::kTotalBack);
+    mainwindow::setTextColor(totalLine, mainwindow::kBlack);
+}
+
+RowLabel* MainWindow::makeRowLabel(int index) {
+    auto* label = new RowLabel(index, centralWidget());
+    label->setFont(uiFont(12, true));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    mainwindow::setBackColor(label, mainwindow::kWhite);
+    mainwindow::setTextColor(label, mainwindow::kBlack);
+    connect(label, &RowLabel::clicked, this, [this](int i) { selectRow(i); });
+    connect(label, &RowLabel::doubleClicked, this, [this](int i) { clearRowCategory(i); });
+    return label;
+}
+
+QLineEdit* MainWindow::makeAmountBox(int index) {
+    auto* box = named(new QLineEdit(centralWidget()), QStringLiteral("money(%1)").arg(index));
+    box->setFont(uiFont(12, true));
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    box->setAcceptDrops(false);  // typing and pasting are limited; dropping is not offered
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textChanged, this, [this, index] { onAmountChanged(index); });
+    return box;
+}
+
+namespace {
+
+// The panels are flat grey frames with their caption in the top border; the toolkit's
+// own group box would shade the inside a little darker than the panel grey.
+QGroupBox* makePanel(QWidget* parent, const QString& name, const QString& caption) {
+    auto* panel = new QGroupBox(caption, parent);
+    panel->setObjectName(name);
+    mainwindow::setBackColor(panel, mainwindow::kPanelGrey);
+    panel->setStyleSheet(
+        QStringLiteral(
+            "QGroupBox#%1 { background-color: rgb(224, 224, 224); border: 1px solid rgb(160, 160, "
+            "160);"
+            " margin-top: 0px; padding-top: 0px; }"
+            " QGroupBox#%1::title { subcontrol-origin: border; subcontrol-position: top left;"
+            " left: 6px; padding: 0px 2px; }")
+            .arg(name));
+    return panel;
+}
+
+}  // namespace
+
+void MainWindow::buildPanels() {
+    QWidget* client = centralWidget();
+
+    // fileListPanel: the file list.
+    fileListPanel = makePanel(client, QStringLiteral("Frame1"), mainwindow::kFileListTitle);
+    fileListPanel->setGeometry(
+        twipRect(mainwindow::kPanelLeft, mainwindow::kPanelTop, mainwindow::kPanelWidth, mainwindow::kPanelHeight));
+    fileList = named(new QListWidget(fileListPanel), QStringLiteral("File1"));
+    fileList->setGeometry(twipRect(240, 360, 3615, 2115));
+    fileList->setFont(uiFont(11.25));
+    fileList->setProperty("pattern", mainwindow::kFilePattern);
+    readFileButton = makeButton(fileListPanel, QStringLiteral("Command3"), mainwindow::kRead,
+                          twipRect(480, 2760, 1335, 495));
+    cancelFileListButton = makeButton(fileListPanel, QStringLiteral("Command6"), mainwindow::kCancel,
+                          twipRect(2160, 2760, 1335, 495));
+    connect(fileList, &QListWidget::itemClicked, this, [this] { onFileListClicked(); });
+    connect(readFileButton, &QPushButton::clicked, this, [this] { readChosenFile(); });
+    connect(cancelFileListButton, &QPushButton::clicked, this, [this] { closeFileList(); });
+    fileListPanel->hide();
+
+    // favoriteRowsPanel: the favourite rows.
+    favoriteRowsPanel = makePanel(client, QStringLiteral("Frame2"), mainwindow::kFavoriteRowsTitle);
+    favoriteRowsPanel->setGeometry(
+        twipRect(mainwindow::kPanelLeft, mainwindow::kPanelTop, mainwindow::kPanelWidth, mainwindow::kPanelHeight));
+    for (int k = 0; k < 10; ++k) {
+        favoriteChecks[k] = named(new QCheckBox(favoriteRowsPanel), QStringLiteral("Check(%1)").arg(k));
+        favoriteChecks[k]->setGeometry(twipRect(360, 480 + 360 * k, 1935, 255));
+        favoriteChecks[k]->setBackgroundRole(QPalette::Window);  // a check box fills from Button otherwise
+        mainwindow::setBackColor(favoriteChecks[k], mainwindow::kPanelGrey);
+        favoriteChecks[k]->setEnabled(false);
+    }
+    favoriteRowsOkButton =
+        makeButton(favoriteRowsPanel, QStringLiteral("Command7"), mainwindow::kOK, twipRect(2640, 2520, 1335, 495));
+    favoriteRowsCancelButton = makeButton(favoriteRowsPanel, QStringLiteral("Command8"), mainwindow::kCancel,
+                          twipRect(2640, 3240, 1335, 495));
+    connect(favoriteRowsOkButton, &QPushButton::clicked, this, [this] { confirmFavoriteRows(); });
+    connect(favoriteRowsCancelButton, &QPushButton::clicked, this, [this] { closeFavoriteRowsPanel(); });
+    favoriteRowsPanel->hide();
+
+    // dateRangePanel: the date-range summary (its behaviour belongs to the summaries).
+    dateRangePanel = makePanel(client, QStringLiteral("Frame3"), mainwindow::kDateRangeTitle);
+    dateRangePanel->setGeometry(twipRect(120, 120, 4095, 1695));
+    auto rangeBox = [this](const QString& name, int left, int top) {
+        auto* box = named(new QLineEdit(dateRangePanel), name);
+        box->setGeometry(twipRect(left, top, 375, 375));
+        box->setFont(uiFont(12, true));
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        return box;
+    };
+    auto rangeLabel = [this](const QString& name, const QString& caption, int left, int top,
+                             int width) {
+        QLabel* label = makeLabel(dateRangePanel, name, caption, twipRect(left, top, width, 375));
+        label->setFont(uiFont(9.75, true));
+        return label;
+    };
+    rangeStartMonthBox = rangeBox(QStringLiteral("Text3"), 360, 240);
+    rangeStartMonthUnit = rangeLabel(QStringLiteral("Label9"), mainwindow::kMonth, 780, 240, 375);
+    rangeStartDayBox = rangeBox(QStringLiteral("Text4"), 1200, 240);
+    rangeStartDayUnit = rangeLabel(QStringLiteral("Label11"), mainwindow::kFromDay, 1620, 240, 855);
+    rangeEndMonthBox = rangeBox(QStringLiteral("Text5"), 720, 840);
+    rangeEndMonthUnit = rangeLabel(QStringLiteral("Label10"), mainwindow::kMonth, 1140, 840, 375);
+    rangeEndDayBox = rangeBox(QStringLiteral("Text6"), 1560, 840);
+    rangeEndDayUnit = rangeLabel(QStringLiteral("Label12"), mainwindow::kToDay, 1980, 840, 855);
+    rangeSumButton =
+        makeButton(dateRangePanel, QStringLiteral("Command9"), mainwindow::kSum, twipRect(3000, 720, 975, 375));
+    rangeCloseButton = makeButton(dateRangePanel, QStringLiteral("Command10"), mainwindow::kClose,
+                           twipRect(3000, 1200, 975, 375));
+    dateRangePanel->hide();
+}
+
+void MainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menubar"));
+    auto menu = [bar](const QString& name, const QString& title) {
+        QMenu* m = bar->addMenu(title);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name + QStringLiteral("Action"));
+        return m;
+    };
+    auto item = [this](QMenu* m, const QString& name, const QString& caption, bool enabled) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        a->setParent(this);  // found by findChild<QAction*> on the window
+        a->setEnabled(enabled);
+        return a;
+    };
+    auto separator = [this](QMenu* m, const QString& name) {
+        QAction* a = m->addSeparator();
+        a->setObjectName(name);
+        a->setParent(this);
+        return a;
+    };
+
+    fileMenu = menu(QStringLiteral("menu00"), mainwindow::kFileMenu);
+    newLedgerAction = item(fileMenu, QStringLiteral("menu1"), mainwindow::kNewLedger, true);
+    openAction = item(fileMenu, QStringLiteral("menu4"), mainwindow::kOpenFromFile, true);
+    separatorBeforeSave = separator(fileMenu, QStringLiteral("haihun1"));
+    saveAction = item(fileMenu, QStringLiteral("menu3"), mainwindow::kSaveToFile, false);
+    separatorBeforeQuit = separator(fileMenu, QStringLiteral("haihun2"));
+    quitAction = item(fileMenu, QStringLiteral("end"), mainwindow::kQuit, true);
+
+    settingsMenu = menu(QStringLiteral("menu01"), mainwindow::kSettingsMenu);
+    generalSettingsAction = item(settingsMenu, QStringLiteral("menu6"), mainwindow::kGeneralSettings, false);
+    favoriteRowsAction = item(settingsMenu, QStringLiteral("menu7"), mainwindow::kFavoriteRows, false);
+
+    summaryMenu = menu(QStringLiteral("menu02"), mainwindow::kSummaryMenu);
+    monthSummaryAction = item(summaryMenu, QStringLiteral("menu2"), mainwindow::kMonthSummarySuffix, false);
+    yearSummaryAction = item(summaryMenu, QStringLiteral("menu5"), mainwindow::kYearSummary, false);
+    closingDaySummaryAction = item(summaryMenu, QStringLiteral("menu8"), mainwindow::kClosingDaySummary, false);
+    dateRangeSummaryAction = item(summaryMenu, QStringLiteral("menu9"), mainwindow::kDateRangeSummary, false);
+
+    helpMenu = menu(QStringLiteral("menu03"), mainwindow::kHelpMenu);
+    helpFileAction = item(helpMenu, QStringLiteral("menu10"), mainwindow::kHelpFile, true);
+    separatorBeforeVersion = separator(helpMenu, QStringLiteral("haihun3"));
+    versionAction = item(helpMenu, QStringLiteral("menu11"), mainwindow::kVersionInfo, true);
+
+    connect(newLedgerAction, &QAction::triggered, this, [this] { newLedger(); });
+    connect(openAction, &QAction::triggered, this, [this] { showFileList(); });
+    connect(saveAction, &QAction::triggered, this, [this] { saveLedger(); });
+    connect(quitAction, &QAction::triggered, this, [this] { quit(); });
+    connect(generalSettingsAction, &QAction::triggered, this, [this] { openSettings(); });
+    connect(favoriteRowsAction, &QAction::triggered, this, [this] { showFavoriteRows(); });
+    connect(monthSummaryAction, &QAction::triggered, this, [this] { showMonthlySummary(); });
+}
+
+int MainWindow::panelHeight() const {
+    return platform::px(mainwindow::kPanelHeight + (state.rowCount - ledger::kMinRows) * rowStep);
+}
+
+// The client area is 4335 twips wide and 5430 high with five rows, rowStep higher per
+// further row; the window is fixed to it (plus the menu bar).
+void MainWindow::resizeForRows() {
+    const int step = rowStep != 0 ? rowStep : 480;
+    const int extra = state.rowCount > ledger::kMinRows ? (state.rowCount - ledger::kMinRows) : 0;
+    QWidget* client = centralWidget();
+    const QSize size(px(mainwindow::kClientWidth), px(mainwindow::kClientHeight + extra * step));
+    client->setFixedSize(size);
+    setFixedSize(size.width(), size.height() + menuBar()->sizeHint().height());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (mayClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+int MainWindow::rowOf(QObject* watched) const {
+    for (int i = 1; i <= ledger::kMaxRows; ++i) {
+        if (amountBoxes[i] != nullptr && amountBoxes[i] == watched) return i;
+    }
+    return 0;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool middleRelease = type == QEvent::MouseButtonRelease &&
+                               static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    if (type != QEvent::KeyPress && type != QEvent::ContextMenu && !middleRelease) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    const int row = rowOf(watched);
+    if (row == 0) return QMainWindow::eventFilter(watched, event);
+    if (type == QEvent::KeyPress) return amountKeyDown(row, static_cast<QKeyEvent*>(event));
+    if (type == QEvent::ContextMenu) {
+        showAmountContextMenu(row, static_cast<QContextMenuEvent*>(event));
+        return true;
+    }
+    // The middle button pastes the X11 selection; it is cut to the typing limit like any
+    // other paste.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) return false;
+    amountBoxes[row]->deselect();
+    pasteLimited(row, clipboard->text(QClipboard::Selection));
+    return true;
+}

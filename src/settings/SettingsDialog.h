@@ -1,0 +1,180 @@
+// The settings dialog: ledger name, auto-load, the category list, start rows, leap
+// year, the spending target, the closing day and the currency word. Modeless; created
+// each time it is opened and deleted by OK, Cancel and its close box.
+//
+// Controls are public so that tests find and read them; every control carries its name
+// as objectName. The category list editing lives in CategoryList.cpp.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QString>
+
+#include "ledger/LedgerState.h"
+#include "mainwindow/MainWindowTexts.h"
+
+class MainWindow;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace settings {
+
+// --- Captions and messages ---
+inline const QString kTitle = QStringLiteral("設定");
+inline const QString kFileNameCaption = QStringLiteral("ファイル名");
+inline const QString kAutoLoadCaption = QStringLiteral("起動時にこのファイルを読み込む");
+inline const QString kCategoryBoxContents = QStringLiteral("項目ボックスの中身");
+inline const QString kWrite = QStringLiteral("書き込む");
+// Two ideographic spaces after "ください", thirteen after "）": three lines at the width.
+inline const QString kCategoryInstruction = QStringLiteral(
+    "項目内容を書き込んでください　　（１０個まで）　　　　　　　　　　　　　"
+    "また、リスト項目をダブルクリックすると削除します");
+inline const QString kDeleteAll = QStringLiteral("全削除");
+inline const QString kStartRowsCaption = QStringLiteral("スタート時の項目ボックスの数");
+inline const QString kDefaultStartRows = QStringLiteral("5");
+inline const QString kLeapYearCaption = QStringLiteral("今年はうるう年");
+inline const QString kTargetCaption = QStringLiteral("目標");
+inline const QString kPeriodDay = QStringLiteral("１日");
+inline const QString kPeriodMonth = QStringLiteral("月");
+inline const QString kPeriodYear = QStringLiteral("１年");
+inline const QString kTargetOf = QStringLiteral("の");
+inline const QString kTargetIs = QStringLiteral("は");
+inline const QString kWithin = QStringLiteral("以内におさえるぞ！");
+inline const QString kYen = QStringLiteral("円");
+inline const QString kClosingDayCaption = QStringLiteral("〆日");
+inline const QString kDefaultClosingDay = QStringLiteral("20");
+inline const QString kDayUnit = QStringLiteral("日");
+inline const QString kCurrencyCaption = QStringLiteral("通貨");
+inline const QString kDollar = QStringLiteral("＄");
+inline const QString kYenSign = QStringLiteral("￥");
+inline const QString kUpdateAndOk = QStringLiteral("更新＆ＯＫ");
+inline const QString kCancel = QStringLiteral("キャンセル");
+
+inline const QString kUsedMoney = mainwindow::kAllSpending;
+inline const QString kNewCategory1 = QStringLiteral("食費");
+inline const QString kNewCategory2 = QStringLiteral("光熱費");
+inline const QString kCategoryHint = QStringLiteral("項目内容");  // main targetPeriodBox's text after OK
+
+inline const QString kErrorTitle = QStringLiteral("エラー");
+inline const QString kBadNameCharacter = QStringLiteral("それはファイル名に使えない文字です");
+inline const QString kNoName = QStringLiteral("ファイル名を入れて下さい");
+inline const QString kNoTarget = QStringLiteral("目標を入れて下さい");
+inline const QString kNoCategory = QStringLiteral("項目を一つ以上入れて下さい");
+inline const QString kBadStartRows =
+    QStringLiteral("スタート時の項目ボックスの数は0から10までの数を入れて下さい");
+// A carriage return alone between the two lines.
+inline const QString kListFull =
+    QStringLiteral("これ以上データは入りません\r必要ないものを削除してください");
+// Shown with the file name and the reason when the startup file cannot be written.
+inline const QString kStartupNotWritten = QStringLiteral("「%1」に書き込めませんでした。\r\n%2");
+
+// --- Colours ---
+inline const QColor kPanelGrey = QColor(224, 224, 224);
+inline const QColor kWhite = QColor(255, 255, 255);
+
+// --- Limits ---
+inline constexpr int kAmountTyped = 6;      // targetAmountBox
+inline constexpr int kClosingDayTyped = 2;  // closingDayBox
+inline constexpr double kMaxStartRows = 10;
+inline constexpr double kMinClosingDay = 2;
+inline constexpr double kMaxClosingDay = 28;
+
+// A category name as the ledger settings file can hold it: a double quote would quitAction its
+// quoted field, so it becomes ” (U+201D).
+QString storableCategoryName(QString name);
+
+// The file-name box's text with the characters a ledger name cannot hold taken out: a
+// double quote becomes ” (U+201D), the other ten and control characters are removed.
+QString cleanLedgerName(QString name);
+
+// True for the eleven characters the file-name box refuses.
+bool isNameForbidden(QChar c);
+
+}  // namespace settings
+
+class SettingsDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    SettingsDialog(MainWindow& main, ledger::LedgerState& state, QWidget* parent = nullptr);
+    ~SettingsDialog() override;
+
+    MainWindow& mainWindow;         // the main window
+    ledger::LedgerState& state;  // the shared state block
+
+    // --- Controls (objectNames as the members) ---
+    QLabel* ledgerNameCaption = nullptr;
+    QLineEdit* ledgerNameBox = nullptr;   // ledger name
+    QCheckBox* autoLoadCheck = nullptr;  // auto-load
+    QFrame* lineBelowName = nullptr;
+    QLabel* categoryNameCaption = nullptr;
+    QLineEdit* categoryNameBox = nullptr;       // category name to add
+    QPushButton* addCategoryButton = nullptr;  // 書き込む
+    QListWidget* categoryList = nullptr;     // the category list
+    QLabel* categoryInstruction = nullptr;
+    QPushButton* clearCategoriesButton = nullptr;  // 全削除
+    QFrame* lineBelowCategories = nullptr;
+    QLabel* startRowsCaption = nullptr;
+    QLineEdit* startRowsBox = nullptr;   // rows at start
+    QCheckBox* leapYearCheck = nullptr;  // leap year
+    QFrame* lineBelowStartRows = nullptr;
+    QLabel* targetCaption = nullptr;
+    QComboBox* targetPeriodBox = nullptr;  // target period
+    QLabel* targetOfLabel = nullptr;
+    QComboBox* targetItemBox = nullptr;  // target item: the categories, then 使ったお金
+    QLabel* targetIsLabel = nullptr;
+    QLineEdit* targetAmountBox = nullptr;  // target amount
+    QLabel* targetEndLabel = nullptr;    // currency word + 以内におさえるぞ！
+    QFrame* lineBelowTarget = nullptr;
+    QLabel* closingDayCaption = nullptr;
+    QLineEdit* closingDayBox = nullptr;  // closing day
+    QLabel* closingDayUnit = nullptr;
+    QLabel* currencyCaption = nullptr;
+    QComboBox* currencyBox = nullptr;      // currency word
+    QPushButton* okButton = nullptr;  // 更新＆ＯＫ
+    QPushButton* cancelButton = nullptr;  // キャンセル
+
+    // --- Events ---
+    void fillFromLedger();
+    void chooseTargetPeriod(int index);
+    void chooseTargetItem(int index);
+    void onTargetAmountFocusLost();
+    void onCurrencyTextChanged();
+    void chooseCurrency();
+    void onStartRowsChanged();
+    void onClosingDayChanged();
+    bool ledgerNameKeyPress(QKeyEvent* event);  // true when the key is swallowed
+    void confirm();
+    void cancel();
+
+    // --- Category list editing ---
+    bool categoryNameKeyPress(QKeyEvent* event);  // true when the key is swallowed
+    void addCategory();
+    void clearCategories();
+    void onCategoryListClicked();
+    void removeCategory();
+
+    // The main window's target line from the target settings and targetItemBox.
+    void updateTargetLine();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void buildWindow();
+    QComboBox* makeCombo(const QString& name, const QRect& geometry);
+    void updateCurrency();
+    void takeTypedAmount();  // the amount typed in targetAmountBox, when it has not been taken yet
+    bool checkBeforeConfirm();
+    int selectedCategory() const;  // the selected row of categoryList, -1 when none
+
+    bool committingComboText = false;  // a combo's own pick after typing is no pick
+};
