@@ -12,7 +12,7 @@
 namespace ledger {
 namespace {
 
-// bytes after which the next replaceFile fails; SIZE_MAX when unarmed.
+// Bytes after which the next replaceFile fails; SIZE_MAX when unarmed.
 std::atomic<std::size_t> failAfter{SIZE_MAX};
 
 std::string writeFailureReason(int error) {

@@ -372,9 +372,8 @@ bool parseSettingsRecord(Tokenizer& tokens, LedgerFileContents& out, TextBatch& 
     Failure failure;
     if (!readRecord(tokens, 1, kSettingsFields, f, failure)) return fail(error, failure);
     uint8_t targetPeriod = 0;
-    uint8_t* bytes[] = {
-        &out.startRowCount, &targetPeriod, &out.targetItem, nullptr, &out.leapYear,
-        &out.autoLoad,      nullptr,       &out.closingDay, nullptr};
+    uint8_t* bytes[] = {&out.startRowCount, &targetPeriod, &out.targetItem, nullptr, &out.leapYear,
+                        &out.autoLoad,      nullptr,       &out.closingDay, nullptr};
     for (int i = 0; i < kSettingsFields; ++i) {
         const char* reason = nullptr;
         if (bytes[i]) {

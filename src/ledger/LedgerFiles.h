@@ -79,7 +79,7 @@ SaveResult saveLedgerSettings(LedgerState& m, const std::vector<std::string>& ca
 LedgerReadResult readLedgerFiles(const std::string& name);
 
 // Puts read files into the block: months 1..12, days 1..daysInMonth(m), the settings,
-// favoriteCodes, ledgerName and lastCategoryIndex. day 0, month 0, viewMode, rowCount,
+// favoriteCodes, ledgerName and lastCategoryIndex. Day 0, month 0, viewMode, rowCount,
 // selectedRow and the dirty flags stay as they are. The categories are the caller's.
 void applyLedgerFiles(LedgerState& m, const LedgerFileContents& contents);
 

@@ -44,7 +44,7 @@ struct LedgerState {
     uint8_t rowCount = 0;
     uint8_t lastCategoryIndex = 0;
     TargetPeriod targetPeriod = TargetPeriod::Day;
-    uint8_t targetItem = 0;    // 0-based category index; lastCategoryIndex + 1 = all spending
+    uint8_t targetItem = 0;  // 0-based category index; lastCategoryIndex + 1 = all spending
     float targetAmount = 0;
     std::string currencyUnit;
     uint8_t leapYear = 0;
@@ -53,9 +53,9 @@ struct LedgerState {
     uint8_t closingDay = 0;
     std::string ledgerName;
     ViewMode viewMode = ViewMode::Day;
-    bool dataDirty = false;  // entries or memos changed since the last save
+    bool dataDirty = false;      // entries or memos changed since the last save
     bool settingsDirty = false;  // settings changed since the last save
-    bool ledgerLoaded = false;  // a ledger was loaded or created; the menus are enabled
+    bool ledgerLoaded = false;   // a ledger was loaded or created; the menus are enabled
 };
 
 inline constexpr std::array<uint8_t, kMonths> kDaysInMonth = {0,  31, 29, 31, 30, 31, 30,

@@ -19,14 +19,16 @@ void MainWindow::addRow() {
     const int gap = px(mainwindow::kRowGap);
 
     rowCaptions[n] = makeRowLabel(n);
-    rowCaptions[n]->setGeometry(rowCaptions[1]->x(), rowCaptions[last]->y() + rowCaptions[last]->height() + gap,
-                          rowCaptions[1]->width(), rowCaptions[1]->height());
+    rowCaptions[n]->setGeometry(rowCaptions[1]->x(),
+                                rowCaptions[last]->y() + rowCaptions[last]->height() + gap,
+                                rowCaptions[1]->width(), rowCaptions[1]->height());
     rowCaptions[n]->show();
     mainwindow::setBackColor(rowCaptions[n], mainwindow::kWhite);
 
     amountBoxes[n] = makeAmountBox(n);
-    amountBoxes[n]->setGeometry(amountBoxes[1]->x(), amountBoxes[last]->y() + amountBoxes[last]->height() + gap,
-                          amountBoxes[1]->width(), amountBoxes[1]->height());
+    amountBoxes[n]->setGeometry(amountBoxes[1]->x(),
+                                amountBoxes[last]->y() + amountBoxes[last]->height() + gap,
+                                amountBoxes[1]->width(), amountBoxes[1]->height());
     amountBoxes[n]->show();
 
     const int step = px(rowStep);
@@ -91,12 +93,14 @@ void MainWindow::chooseCategory(int position) {
         state.selectedRow = static_cast<uint8_t>(found);
         highlightRow(found);
     }
-    if (state.selectedRow >= 1 && state.selectedRow <= state.rowCount) selectAmount(state.selectedRow);
+    if (state.selectedRow >= 1 && state.selectedRow <= state.rowCount)
+        selectAmount(state.selectedRow);
 }
 
 // Every row caption white, the given row's in the selection colour.
 void MainWindow::highlightRow(int row) {
-    for (int i = 1; i <= state.rowCount; ++i) mainwindow::setBackColor(rowCaptions[i], mainwindow::kWhite);
+    for (int i = 1; i <= state.rowCount; ++i)
+        mainwindow::setBackColor(rowCaptions[i], mainwindow::kWhite);
     mainwindow::setBackColor(rowCaptions[row], mainwindow::kSelected);
 }
 

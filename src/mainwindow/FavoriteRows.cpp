@@ -46,10 +46,11 @@ void MainWindow::showFavoriteRows() {
 }
 
 void MainWindow::confirmFavoriteRows() {
-    // entries above the category count keep what they hold.
+    // Entries above the category count keep what they hold.
     const int last = lastBox(*this);
     for (int i = 0; i <= last; ++i) {
-        state.favoriteCodes[i + 1] = favoriteChecks[i]->isChecked() ? static_cast<uint8_t>(i + 1) : 0;
+        state.favoriteCodes[i + 1] =
+            favoriteChecks[i]->isChecked() ? static_cast<uint8_t>(i + 1) : 0;
     }
     closeFavoriteRows(*this);
     state.settingsDirty = true;

@@ -25,8 +25,8 @@
 
 using platform::Answer;
 using platform::Buttons;
-using platform::Icon;
 using platform::fromUtf8;
+using platform::Icon;
 
 namespace {
 
@@ -57,12 +57,15 @@ bool report(const ledger::SaveResult& result, Saving& saving, QWidget* parent) {
         return true;
     }
     saving.failed = true;
-    platform::showMessage(kSaveFailed.arg(fromUtf8(result.error.file), fromUtf8(result.error.reason)),
-                          mainwindow::kErrorTitle, Icon::Exclamation, Buttons::OK, false, parent);
+    platform::showMessage(
+        kSaveFailed.arg(fromUtf8(result.error.file), fromUtf8(result.error.reason)),
+        mainwindow::kErrorTitle, Icon::Exclamation, Buttons::OK, false, parent);
     return false;
 }
 
-bool saveData(MainWindow& f, Saving& saving) { return report(ledger::saveLedgerData(f.state), saving, &f); }
+bool saveData(MainWindow& f, Saving& saving) {
+    return report(ledger::saveLedgerData(f.state), saving, &f);
+}
 
 bool saveSettings(MainWindow& f, Saving& saving) {
     std::vector<std::string> categories;
@@ -104,7 +107,7 @@ void MainWindow::newLedger() {
     state.targetPeriod = ledger::TargetPeriod::Day;
     state.targetItem = 0;
     state.targetAmount = 0;
-    // Days 1..daysInMonth(m): February through the 29th. day 0 and month 0 are scratch.
+    // Days 1..daysInMonth(m): February through the 29th. Day 0 and month 0 are scratch.
     for (int m = 1; m <= 12; ++m) {
         for (int d = 1; d <= state.daysInMonth[m]; ++d) {
             for (int r = 1; r <= ledger::kMaxRows; ++r) {
@@ -137,9 +140,9 @@ void MainWindow::showFileList() {
     // name less its extension names the files that are read.
     fileList->clear();
     fileList->addItems(QDir(QStringLiteral("."))
-                        .entryList(QStringList{mainwindow::kFilePattern},
-                                   QDir::Files | QDir::CaseSensitive,
-                                   QDir::Name | QDir::IgnoreCase));
+                           .entryList(QStringList{mainwindow::kFilePattern},
+                                      QDir::Files | QDir::CaseSensitive,
+                                      QDir::Name | QDir::IgnoreCase));
     fileList->setCurrentRow(-1);
 
     fileListPanel->resize(fileListPanel->width(), panelHeight());

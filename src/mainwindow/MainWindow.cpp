@@ -67,7 +67,8 @@ QLineEdit* makeDateBox(QWidget* parent, const QString& name, QRect twips) {
 // by itself.
 static void initResources() { Q_INIT_RESOURCE(resources); }
 
-MainWindow::MainWindow(ledger::LedgerState& state, QWidget* parent) : QMainWindow(parent), state(state) {
+MainWindow::MainWindow(ledger::LedgerState& state, QWidget* parent)
+    : QMainWindow(parent), state(state) {
     setObjectName(QStringLiteral("Form1"));
     initResources();
     setWindowTitle(mainwindow::kProductName);
@@ -91,16 +92,17 @@ void MainWindow::buildWindow() {
     // Date line: "←", the box, its unit, "→" for the month, and again for the day.
     auto dateHalf = [this, client](int left, int first, const QString& box, const QString& label,
                                    const QString& unit, QLineEdit*& text, QLabel*& unitLabel) {
-        dateArrows[first] = makeButton(client, QStringLiteral("Command(%1)").arg(first), mainwindow::kLeft,
-                                    twipRect(left, 120, 375, 375));
+        dateArrows[first] = makeButton(client, QStringLiteral("Command(%1)").arg(first),
+                                       mainwindow::kLeft, twipRect(left, 120, 375, 375));
         text = makeDateBox(client, box, twipRect(left + 435, 120, 495, 405));
         unitLabel = makeLabel(client, label, unit, twipRect(left + 990, 120, 375, 375));
         unitLabel->setFont(uiFont(12, true));
-        dateArrows[first + 1] = makeButton(client, QStringLiteral("Command(%1)").arg(first + 1),
-                                        mainwindow::kRight, twipRect(left + 1380, 120, 375, 375));
+        dateArrows[first + 1] =
+            makeButton(client, QStringLiteral("Command(%1)").arg(first + 1), mainwindow::kRight,
+                       twipRect(left + 1380, 120, 375, 375));
     };
-    dateHalf(120, 1, QStringLiteral("Text1"), QStringLiteral("Label1"), mainwindow::kMonth, monthBox,
-             monthUnitLabel);
+    dateHalf(120, 1, QStringLiteral("Text1"), QStringLiteral("Label1"), mainwindow::kMonth,
+             monthBox, monthUnitLabel);
     dateHalf(2100, 3, QStringLiteral("Text2"), QStringLiteral("Label2"), mainwindow::kDay, dayBox,
              dayUnitLabel);
     for (int i = 1; i <= 4; ++i) {
@@ -108,19 +110,20 @@ void MainWindow::buildWindow() {
     }
 
     // Target line.
-    targetLine = makeLabel(client, QStringLiteral("Label7"), QString(), twipRect(120, 600, 4095, 255));
+    targetLine =
+        makeLabel(client, QStringLiteral("Label7"), QString(), twipRect(120, 600, 4095, 255));
     mainwindow::setBackColor(targetLine, mainwindow::kPanelGrey);
     mainwindow::setTextColor(targetLine, mainwindow::kBlack);
 
     // Hint and memo line.
-    categoryPickHint =
-        makeLabel(client, QStringLiteral("Label5"), mainwindow::kCategoryPickHint, twipRect(120, 960, 2535, 375));
+    categoryPickHint = makeLabel(client, QStringLiteral("Label5"), mainwindow::kCategoryPickHint,
+                                 twipRect(120, 960, 2535, 375));
     mainwindow::setBackColor(categoryPickHint, mainwindow::kPanelGrey);
     memoButton = makeButton(client, QStringLiteral("Command4"), mainwindow::kMemoButton,
-                          twipRect(2760, 960, 1095, 375));
+                            twipRect(2760, 960, 1095, 375));
     mainwindow::setButtonColor(memoButton, mainwindow::kMemoBack);
     memoMarker = makeLabel(client, QStringLiteral("Label8"), mainwindow::kMemoMarker,
-                       twipRect(3900, 960, 315, 375));
+                           twipRect(3900, 960, 315, 375));
     memoMarker->setFont(uiFont(12));
     memoMarker->setAlignment(Qt::AlignCenter);
     mainwindow::setBackColor(memoMarker, mainwindow::kMemoBack);
@@ -134,22 +137,23 @@ void MainWindow::buildWindow() {
     categoryBox->setInsertPolicy(QComboBox::NoInsert);
     categoryBox->setEditText(mainwindow::kCategoryHint);
     categoryBox->setEnabled(false);
-    connect(categoryBox, &QComboBox::activated, this, [this](int position) { chooseCategory(position); });
+    connect(categoryBox, &QComboBox::activated, this,
+            [this](int position) { chooseCategory(position); });
     saveButton = makeButton(client, QStringLiteral("Command5"), mainwindow::kSave,
-                          twipRect(2880, 1440, 1335, 375));
+                            twipRect(2880, 1440, 1335, 375));
     saveButton->setEnabled(false);
     connect(saveButton, &QPushButton::clicked, this, [this] { onSaveButtonClicked(); });
 
     // Row tools line.
     rowHint = makeLabel(client, QStringLiteral("Label6"), mainwindow::kRowHint,
-                       twipRect(120, 1920, 2055, 375));
+                        twipRect(120, 1920, 2055, 375));
     rowHint->setWordWrap(true);
     rowHint->setFont(uiFont(8));
     mainwindow::setBackColor(rowHint, mainwindow::kPanelGrey);
     addRowButton = makeButton(client, QStringLiteral("Command1"), mainwindow::kAddRow,
-                          twipRect(2280, 1920, 495, 375));
+                              twipRect(2280, 1920, 495, 375));
     removeRowButton = makeButton(client, QStringLiteral("Command2"), mainwindow::kRemoveRow,
-                          twipRect(2880, 1920, 495, 375));
+                                 twipRect(2880, 1920, 495, 375));
     connect(addRowButton, &QPushButton::clicked, this, [this] { addRow(); });
     connect(removeRowButton, &QPushButton::clicked, this, [this] { removeRow(); });
 
@@ -157,20 +161,20 @@ void MainWindow::buildWindow() {
     for (int i = 1; i <= ledger::kMinRows; ++i) {
         const int top = mainwindow::kRowTop + 480 * (i - 1);
         rowCaptions[i] = makeRowLabel(i);
-        rowCaptions[i]->setGeometry(
-            twipRect(mainwindow::kCaptionLeft, top, mainwindow::kCaptionWidth, mainwindow::kRowHeight));
+        rowCaptions[i]->setGeometry(twipRect(mainwindow::kCaptionLeft, top,
+                                             mainwindow::kCaptionWidth, mainwindow::kRowHeight));
         amountBoxes[i] = makeAmountBox(i);
-        amountBoxes[i]->setGeometry(
-            twipRect(mainwindow::kAmountLeft, top, mainwindow::kAmountWidth, mainwindow::kRowHeight));
+        amountBoxes[i]->setGeometry(twipRect(mainwindow::kAmountLeft, top, mainwindow::kAmountWidth,
+                                             mainwindow::kRowHeight));
     }
 
-    // total line.
+    // Total line.
     totalCaption = makeLabel(client, QStringLiteral("Label3"), mainwindow::kTotalCaption,
-                       twipRect(120, mainwindow::kTotalTop, 1335, 375));
+                             twipRect(120, mainwindow::kTotalTop, 1335, 375));
     totalCaption->setFont(uiFont(15.75, true));
     mainwindow::setBackColor(totalCaption, mainwindow::kTotalBack);
     totalLine = makeLabel(client, QStringLiteral("Label4"), mainwindow::kZero,
-                       twipRect(1440, mainwindow::kTotalTop, 2775, 375));
+                          twipRect(1440, mainwindow::kTotalTop, 2775, 375));
     totalLine->setFont(uiFont(14.25, true, true));
     totalLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mainwindow::setBackColor(totalLine, mainwindow::kTotalBack);
@@ -225,16 +229,16 @@ void MainWindow::buildPanels() {
 
     // fileListPanel: the file list.
     fileListPanel = makePanel(client, QStringLiteral("Frame1"), mainwindow::kFileListTitle);
-    fileListPanel->setGeometry(
-        twipRect(mainwindow::kPanelLeft, mainwindow::kPanelTop, mainwindow::kPanelWidth, mainwindow::kPanelHeight));
+    fileListPanel->setGeometry(twipRect(mainwindow::kPanelLeft, mainwindow::kPanelTop,
+                                        mainwindow::kPanelWidth, mainwindow::kPanelHeight));
     fileList = named(new QListWidget(fileListPanel), QStringLiteral("File1"));
     fileList->setGeometry(twipRect(240, 360, 3615, 2115));
     fileList->setFont(uiFont(11.25));
     fileList->setProperty("pattern", mainwindow::kFilePattern);
     readFileButton = makeButton(fileListPanel, QStringLiteral("Command3"), mainwindow::kRead,
-                          twipRect(480, 2760, 1335, 495));
-    cancelFileListButton = makeButton(fileListPanel, QStringLiteral("Command6"), mainwindow::kCancel,
-                          twipRect(2160, 2760, 1335, 495));
+                                twipRect(480, 2760, 1335, 495));
+    cancelFileListButton = makeButton(fileListPanel, QStringLiteral("Command6"),
+                                      mainwindow::kCancel, twipRect(2160, 2760, 1335, 495));
     connect(fileList, &QListWidget::itemClicked, this, [this] { onFileListClicked(); });
     connect(readFileButton, &QPushButton::clicked, this, [this] { readChosenFile(); });
     connect(cancelFileListButton, &QPushButton::clicked, this, [this] { closeFileList(); });
@@ -242,21 +246,24 @@ void MainWindow::buildPanels() {
 
     // favoriteRowsPanel: the favourite rows.
     favoriteRowsPanel = makePanel(client, QStringLiteral("Frame2"), mainwindow::kFavoriteRowsTitle);
-    favoriteRowsPanel->setGeometry(
-        twipRect(mainwindow::kPanelLeft, mainwindow::kPanelTop, mainwindow::kPanelWidth, mainwindow::kPanelHeight));
+    favoriteRowsPanel->setGeometry(twipRect(mainwindow::kPanelLeft, mainwindow::kPanelTop,
+                                            mainwindow::kPanelWidth, mainwindow::kPanelHeight));
     for (int k = 0; k < 10; ++k) {
-        favoriteChecks[k] = named(new QCheckBox(favoriteRowsPanel), QStringLiteral("Check(%1)").arg(k));
+        favoriteChecks[k] =
+            named(new QCheckBox(favoriteRowsPanel), QStringLiteral("Check(%1)").arg(k));
         favoriteChecks[k]->setGeometry(twipRect(360, 480 + 360 * k, 1935, 255));
-        favoriteChecks[k]->setBackgroundRole(QPalette::Window);  // a check box fills from Button otherwise
+        favoriteChecks[k]->setBackgroundRole(
+            QPalette::Window);  // a check box fills from Button otherwise
         mainwindow::setBackColor(favoriteChecks[k], mainwindow::kPanelGrey);
         favoriteChecks[k]->setEnabled(false);
     }
-    favoriteRowsOkButton =
-        makeButton(favoriteRowsPanel, QStringLiteral("Command7"), mainwindow::kOK, twipRect(2640, 2520, 1335, 495));
-    favoriteRowsCancelButton = makeButton(favoriteRowsPanel, QStringLiteral("Command8"), mainwindow::kCancel,
-                          twipRect(2640, 3240, 1335, 495));
+    favoriteRowsOkButton = makeButton(favoriteRowsPanel, QStringLiteral("Command7"),
+                                      mainwindow::kOK, twipRect(2640, 2520, 1335, 495));
+    favoriteRowsCancelButton = makeButton(favoriteRowsPanel, QStringLiteral("Command8"),
+                                          mainwindow::kCancel, twipRect(2640, 3240, 1335, 495));
     connect(favoriteRowsOkButton, &QPushButton::clicked, this, [this] { confirmFavoriteRows(); });
-    connect(favoriteRowsCancelButton, &QPushButton::clicked, this, [this] { closeFavoriteRowsPanel(); });
+    connect(favoriteRowsCancelButton, &QPushButton::clicked, this,
+            [this] { closeFavoriteRowsPanel(); });
     favoriteRowsPanel->hide();
 
     // dateRangePanel: the date-range summary (its behaviour belongs to the summaries).
@@ -283,10 +290,10 @@ void MainWindow::buildPanels() {
     rangeEndMonthUnit = rangeLabel(QStringLiteral("Label10"), mainwindow::kMonth, 1140, 840, 375);
     rangeEndDayBox = rangeBox(QStringLiteral("Text6"), 1560, 840);
     rangeEndDayUnit = rangeLabel(QStringLiteral("Label12"), mainwindow::kToDay, 1980, 840, 855);
-    rangeSumButton =
-        makeButton(dateRangePanel, QStringLiteral("Command9"), mainwindow::kSum, twipRect(3000, 720, 975, 375));
+    rangeSumButton = makeButton(dateRangePanel, QStringLiteral("Command9"), mainwindow::kSum,
+                                twipRect(3000, 720, 975, 375));
     rangeCloseButton = makeButton(dateRangePanel, QStringLiteral("Command10"), mainwindow::kClose,
-                           twipRect(3000, 1200, 975, 375));
+                                  twipRect(3000, 1200, 975, 375));
     dateRangePanel->hide();
 }
 
@@ -322,14 +329,19 @@ void MainWindow::buildMenus() {
     quitAction = item(fileMenu, QStringLiteral("end"), mainwindow::kQuit, true);
 
     settingsMenu = menu(QStringLiteral("menu01"), mainwindow::kSettingsMenu);
-    generalSettingsAction = item(settingsMenu, QStringLiteral("menu6"), mainwindow::kGeneralSettings, false);
-    favoriteRowsAction = item(settingsMenu, QStringLiteral("menu7"), mainwindow::kFavoriteRows, false);
+    generalSettingsAction =
+        item(settingsMenu, QStringLiteral("menu6"), mainwindow::kGeneralSettings, false);
+    favoriteRowsAction =
+        item(settingsMenu, QStringLiteral("menu7"), mainwindow::kFavoriteRows, false);
 
     summaryMenu = menu(QStringLiteral("menu02"), mainwindow::kSummaryMenu);
-    monthSummaryAction = item(summaryMenu, QStringLiteral("menu2"), mainwindow::kMonthSummarySuffix, false);
+    monthSummaryAction =
+        item(summaryMenu, QStringLiteral("menu2"), mainwindow::kMonthSummarySuffix, false);
     yearSummaryAction = item(summaryMenu, QStringLiteral("menu5"), mainwindow::kYearSummary, false);
-    closingDaySummaryAction = item(summaryMenu, QStringLiteral("menu8"), mainwindow::kClosingDaySummary, false);
-    dateRangeSummaryAction = item(summaryMenu, QStringLiteral("menu9"), mainwindow::kDateRangeSummary, false);
+    closingDaySummaryAction =
+        item(summaryMenu, QStringLiteral("menu8"), mainwindow::kClosingDaySummary, false);
+    dateRangeSummaryAction =
+        item(summaryMenu, QStringLiteral("menu9"), mainwindow::kDateRangeSummary, false);
 
     helpMenu = menu(QStringLiteral("menu03"), mainwindow::kHelpMenu);
     helpFileAction = item(helpMenu, QStringLiteral("menu10"), mainwindow::kHelpFile, true);

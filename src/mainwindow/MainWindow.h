@@ -37,70 +37,76 @@ class MainWindow : public QMainWindow {
     explicit MainWindow(ledger::LedgerState& state, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    ledger::LedgerState& state;  // the shared state block
+    ledger::LedgerState& state;  // the ledger year, its settings and the view state
 
-    // --- Controls (objectNames as the members; array elements "money(3)" etc.) ---
-    std::array<QPushButton*, 5>
-        dateArrows{};               // 1..4: month back, month forward, day back, day forward
-    QLineEdit* monthBox = nullptr;  // month box
-    QLineEdit* dayBox = nullptr;  // day box
-    QLabel* monthUnitLabel = nullptr;
-    QLabel* dayUnitLabel = nullptr;
-    QLabel* targetLine = nullptr;  // target line
-    QLabel* categoryPickHint = nullptr;
-    QPushButton* memoButton = nullptr;  // memo button
-    QLabel* memoMarker = nullptr;         // memo marker
-    QComboBox* categoryBox = nullptr;      // category box; its list is the category list
-    QPushButton* saveButton = nullptr;  // save
-    QLabel* rowHint = nullptr;
-    QPushButton* addRowButton = nullptr;                // add row
-    QPushButton* removeRowButton = nullptr;                // remove row
-    std::array<RowLabel*, ledger::kRows> rowCaptions{};   // 1..rowCount
-    std::array<QLineEdit*, ledger::kRows> amountBoxes{};  // 1..rowCount
-    QLabel* totalCaption = nullptr;                       // total caption
-    QLabel* totalLine = nullptr;                       // total; set only through setTotal
+    // --- Controls, each with its objectName; array elements carry their index ---
+    // Date line.
+    std::array<QPushButton*, 5> dateArrows{};  // "Command(1)".."Command(4)": month back,
+                                               // month forward, day back, day forward
+    QLineEdit* monthBox = nullptr;             // "Text1"
+    QLabel* monthUnitLabel = nullptr;          // "Label1"
+    QLineEdit* dayBox = nullptr;               // "Text2"
+    QLabel* dayUnitLabel = nullptr;            // "Label2"
+    QLabel* targetLine = nullptr;              // "Label7"
+    QLabel* categoryPickHint = nullptr;        // "Label5"
+    QPushButton* memoButton = nullptr;         // "Command4"
+    QLabel* memoMarker = nullptr;              // "Label8": the day has a memo
+    QComboBox* categoryBox = nullptr;          // "Combo1"; its list is the category list
+    QPushButton* saveButton = nullptr;         // "Command5"
+    QLabel* rowHint = nullptr;                 // "Label6"
+    QPushButton* addRowButton = nullptr;       // "Command1"
+    QPushButton* removeRowButton = nullptr;    // "Command2"
+    // Entry rows 1..rowCount.
+    std::array<RowLabel*, ledger::kRows> rowCaptions{};   // "Label(1)".."Label(10)"
+    std::array<QLineEdit*, ledger::kRows> amountBoxes{};  // "money(1)".."money(10)"
+    QLabel* totalCaption = nullptr;                       // "Label3"
+    QLabel* totalLine = nullptr;                          // "Label4"; set only through setTotal
 
-    QGroupBox* fileListPanel = nullptr;  // file list panel
-    QListWidget* fileList = nullptr;
-    QPushButton* readFileButton = nullptr;  // 読み出す
-    QPushButton* cancelFileListButton = nullptr;  // キャンセル
-    QGroupBox* favoriteRowsPanel = nullptr;      // favourite rows panel
-    std::array<QCheckBox*, 10> favoriteChecks{};
-    QPushButton* favoriteRowsOkButton = nullptr;
-    QPushButton* favoriteRowsCancelButton = nullptr;
-    QGroupBox* dateRangePanel = nullptr;  // date-range panel
-    QLineEdit* rangeStartMonthBox = nullptr;
-    QLineEdit* rangeStartDayBox = nullptr;
-    QLineEdit* rangeEndMonthBox = nullptr;
-    QLineEdit* rangeEndDayBox = nullptr;
-    QLabel* rangeStartMonthUnit = nullptr;
-    QLabel* rangeEndMonthUnit = nullptr;
-    QLabel* rangeStartDayUnit = nullptr;
-    QLabel* rangeEndDayUnit = nullptr;
-    QPushButton* rangeSumButton = nullptr;
-    QPushButton* rangeCloseButton = nullptr;
+    // File list panel.
+    QGroupBox* fileListPanel = nullptr;           // "Frame1"
+    QListWidget* fileList = nullptr;              // "File1"
+    QPushButton* readFileButton = nullptr;        // "Command3": 読み出す
+    QPushButton* cancelFileListButton = nullptr;  // "Command6": キャンセル
+    // Favourite rows panel.
+    QGroupBox* favoriteRowsPanel = nullptr;           // "Frame2"
+    std::array<QCheckBox*, 10> favoriteChecks{};      // "Check(0)".."Check(9)"
+    QPushButton* favoriteRowsOkButton = nullptr;      // "Command7"
+    QPushButton* favoriteRowsCancelButton = nullptr;  // "Command8"
+    // Date-range panel.
+    QGroupBox* dateRangePanel = nullptr;      // "Frame3"
+    QLineEdit* rangeStartMonthBox = nullptr;  // "Text3"
+    QLabel* rangeStartMonthUnit = nullptr;    // "Label9"
+    QLineEdit* rangeStartDayBox = nullptr;    // "Text4"
+    QLabel* rangeStartDayUnit = nullptr;      // "Label11"
+    QLineEdit* rangeEndMonthBox = nullptr;    // "Text5"
+    QLabel* rangeEndMonthUnit = nullptr;      // "Label10"
+    QLineEdit* rangeEndDayBox = nullptr;      // "Text6"
+    QLabel* rangeEndDayUnit = nullptr;        // "Label12"
+    QPushButton* rangeSumButton = nullptr;    // "Command9"
+    QPushButton* rangeCloseButton = nullptr;  // "Command10"
 
-    QMenu* fileMenu = nullptr;  // メニュー
-    QMenu* settingsMenu = nullptr;  // 設定
-    QMenu* summaryMenu = nullptr;  // 集計
-    QMenu* helpMenu = nullptr;  // ヘルプ
-    QAction* newLedgerAction = nullptr;
-    QAction* monthSummaryAction = nullptr;
-    QAction* saveAction = nullptr;
-    QAction* openAction = nullptr;
-    QAction* yearSummaryAction = nullptr;
-    QAction* generalSettingsAction = nullptr;
-    QAction* favoriteRowsAction = nullptr;
-    QAction* closingDaySummaryAction = nullptr;
-    QAction* dateRangeSummaryAction = nullptr;
-    QAction* helpFileAction = nullptr;
-    QAction* versionAction = nullptr;
-    QAction* quitAction = nullptr;
-    QAction* separatorBeforeSave = nullptr;
-    QAction* separatorBeforeQuit = nullptr;
-    QAction* separatorBeforeVersion = nullptr;
+    // Menus and their entries.
+    QMenu* fileMenu = nullptr;                   // "menu00": メニュー
+    QAction* newLedgerAction = nullptr;          // "menu1"
+    QAction* openAction = nullptr;               // "menu4"
+    QAction* separatorBeforeSave = nullptr;      // "haihun1"
+    QAction* saveAction = nullptr;               // "menu3"
+    QAction* separatorBeforeQuit = nullptr;      // "haihun2"
+    QAction* quitAction = nullptr;               // "end"
+    QMenu* settingsMenu = nullptr;               // "menu01": 設定
+    QAction* generalSettingsAction = nullptr;    // "menu6"
+    QAction* favoriteRowsAction = nullptr;       // "menu7"
+    QMenu* summaryMenu = nullptr;                // "menu02": 集計
+    QAction* monthSummaryAction = nullptr;       // "menu2"
+    QAction* yearSummaryAction = nullptr;        // "menu5"
+    QAction* closingDaySummaryAction = nullptr;  // "menu8"
+    QAction* dateRangeSummaryAction = nullptr;   // "menu9"
+    QMenu* helpMenu = nullptr;                   // "menu03": ヘルプ
+    QAction* helpFileAction = nullptr;           // "menu10"
+    QAction* separatorBeforeVersion = nullptr;   // "haihun3"
+    QAction* versionAction = nullptr;            // "menu11"
 
-    // --- Form-level variables ---
+    // --- State of the window ---
     int16_t rowStep = 0;
     bool calcPlusPending = false;
     bool calcMinusPending = false;
@@ -109,9 +115,9 @@ class MainWindow : public QMainWindow {
     std::string chosenLedgerName;
     bool memoOpen = false;
     QPointer<SettingsDialog> settingsDialog;  // the open settings dialog, if any
-    MemoWindow* memoWindow = nullptr;     // created at its first opening
+    MemoWindow* memoWindow = nullptr;         // created at its first opening
 
-    // --- start-up and ledger loading ---
+    // --- Start-up and ledger loading ---
     void startUp();
     // Loads chosenLedgerName; false (with a message naming the file, nothing changed)
     // when its files are missing or bad.
@@ -123,7 +129,7 @@ class MainWindow : public QMainWindow {
     int panelHeight() const;
     void enableLedgerMenus();  // the one-time enabling after the first load
 
-    // --- day navigation ---
+    // --- Day navigation ---
     void stepDate(int index);
     void storeAmounts();  // the amount half of storeDay
     void storeDay();
@@ -139,7 +145,7 @@ class MainWindow : public QMainWindow {
     void selectRow(int index);
     void clearRowCategory(int index);
     void chooseCategory(int position);
-    void selectAmount(int row);      // select the whole text of amountBoxes(row) and focus it
+    void selectAmount(int row);         // select the whole text of amountBoxes(row) and focus it
     QStringList categoryNames() const;  // categoryBox's list
     // categoryBox's entry at a 0-based position; empty when there is none.
     QString categoryName(int position) const;
@@ -149,7 +155,7 @@ class MainWindow : public QMainWindow {
     // --- Amount entry and the total ---
     void onAmountChanged(int index);
     void setTotal(const QString& caption);  // runs checkDailyTarget when the caption changes
-    void checkDailyTarget();                    // the daily target check
+    void checkDailyTarget();                // the daily target check
 
     // --- Summaries ---
     void showMonthlySummary();  // the monthly summary

@@ -83,10 +83,12 @@ void MainWindow::stepDate(int index) {
         case 4: {
             const int m = currentMonth();
             const bool shortFebruary = dayBox->text() == QStringLiteral("28") &&
-                                       monthBox->text() == QStringLiteral("2") && state.leapYear == 0;
+                                       monthBox->text() == QStringLiteral("2") &&
+                                       state.leapYear == 0;
             if (dayBox->text().isEmpty()) {
                 returnFromSummary();
-            } else if ((m >= 1 && m <= 12 && currentDay() == state.daysInMonth[m]) || shortFebruary) {
+            } else if ((m >= 1 && m <= 12 && currentDay() == state.daysInMonth[m]) ||
+                       shortFebruary) {
                 nextMonth();
                 dayBox->setText(QStringLiteral("1"));
             } else {
@@ -116,7 +118,8 @@ void MainWindow::returnFromSummary() {
     while (state.rowCount < rows) addRow();
 
     mainwindow::setTextColor(totalLine, mainwindow::kBlack);
-    for (int i = 1; i <= state.rowCount; ++i) mainwindow::setTextColor(rowCaptions[i], mainwindow::kBlack);
+    for (int i = 1; i <= state.rowCount; ++i)
+        mainwindow::setTextColor(rowCaptions[i], mainwindow::kBlack);
 }
 
 void MainWindow::storeAmounts() {
@@ -125,7 +128,8 @@ void MainWindow::storeAmounts() {
     if (!shownDate(m, d)) return;
     const int rows = state.rowCount;
     for (int r = 1; r <= rows; ++r) {
-        state.itemAmounts[m][d][r] = ledger::toSingle(ledger::numericValue(toUtf8(amountBoxes[r]->text())));
+        state.itemAmounts[m][d][r] =
+            ledger::toSingle(ledger::numericValue(toUtf8(amountBoxes[r]->text())));
     }
 }
 

@@ -1,4 +1,4 @@
-// start-up (startUp) and loading a ledger into the window (loadLedger).
+// Start-up (startUp) and loading a ledger into the window (loadLedger).
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -45,7 +45,8 @@ void showReadFailure(const ledger::FileError& error, const std::string& fallback
 void MainWindow::startUp() {
     move(0, 0);
     fileListPanel->move(platform::px(mainwindow::kPanelLeft), platform::px(mainwindow::kPanelTop));
-    favoriteRowsPanel->move(platform::px(mainwindow::kPanelLeft), platform::px(mainwindow::kPanelTop));
+    favoriteRowsPanel->move(platform::px(mainwindow::kPanelLeft),
+                            platform::px(mainwindow::kPanelTop));
 
     const QDate today = platform::today();
     monthBox->setText(QString::number(today.month()));
@@ -96,8 +97,8 @@ bool MainWindow::loadLedger() {
     for (const std::string& name : contents.categories) names.append(fromUtf8(name));
     fillCategories(names);
 
-    setWindowTitle(mainwindow::kProductName + mainwindow::kCaptionOpen + fromUtf8(chosenLedgerName) +
-                   mainwindow::kCaptionClose);
+    setWindowTitle(mainwindow::kProductName + mainwindow::kCaptionOpen +
+                   fromUtf8(chosenLedgerName) + mainwindow::kCaptionClose);
     state.selectedRow = 1;
     state.lastCategoryIndex = static_cast<uint8_t>(names.size() - 1);
 
@@ -131,7 +132,7 @@ bool MainWindow::loadLedger() {
 
 void MainWindow::updateTargetLine() {
     setTargetLine(state.targetItem == state.lastCategoryIndex + 1 ? mainwindow::kAllSpending
-                                                          : categoryName(state.targetItem));
+                                                                  : categoryName(state.targetItem));
 }
 
 void MainWindow::setTargetLine(const QString& item) {
@@ -149,18 +150,22 @@ void MainWindow::setTargetLine(const QString& item) {
         default:
             break;
     }
-    targetLine->setText(mainwindow::kTargetStart + period + mainwindow::kTargetOf + item + mainwindow::kTargetIs +
-                    fromUtf8(ledger::numberText(state.targetAmount)) + fromUtf8(state.currencyUnit) + mainwindow::kTargetEnd);
+    targetLine->setText(mainwindow::kTargetStart + period + mainwindow::kTargetOf + item +
+                        mainwindow::kTargetIs + fromUtf8(ledger::numberText(state.targetAmount)) +
+                        fromUtf8(state.currencyUnit) + mainwindow::kTargetEnd);
 }
 
 void MainWindow::updateTotalCaption() {
     // The yen words all show the yen sign; any other word is shown as it is.
     const QString unit = fromUtf8(state.currencyUnit);
-    totalCaption->setText(mainwindow::isYenWord(unit) ? mainwindow::kTotalYen : mainwindow::kTotalPrefix + unit);
+    totalCaption->setText(mainwindow::isYenWord(unit) ? mainwindow::kTotalYen
+                                                      : mainwindow::kTotalPrefix + unit);
 }
 
 void MainWindow::enableLedgerMenus() {
-    for (QAction* a : {newLedgerAction, monthSummaryAction, saveAction, yearSummaryAction, generalSettingsAction, favoriteRowsAction, closingDaySummaryAction, dateRangeSummaryAction}) {
+    for (QAction* a :
+         {newLedgerAction, monthSummaryAction, saveAction, yearSummaryAction, generalSettingsAction,
+          favoriteRowsAction, closingDaySummaryAction, dateRangeSummaryAction}) {
         a->setEnabled(true);
     }
     categoryBox->setEnabled(true);

@@ -14,13 +14,16 @@
 using platform::toUtf8;
 
 namespace {
-float singleValue(const QString& text) { return ledger::toSingle(ledger::numericValue(toUtf8(text))); }
+float singleValue(const QString& text) {
+    return ledger::toSingle(ledger::numericValue(toUtf8(text)));
+}
 }  // namespace
 
 // Every colour is worked out first and then set once, which is the same as turning all
 // black and then the exceeded ones red, without repainting a red label twice per step.
 void MainWindow::checkDailyTarget() {
-    if (state.targetPeriod != ledger::TargetPeriod::Day || state.viewMode != ledger::ViewMode::Day) return;
+    if (state.targetPeriod != ledger::TargetPeriod::Day || state.viewMode != ledger::ViewMode::Day)
+        return;
     const int rows = state.rowCount;
     bool totalRed = false;
     std::array<bool, ledger::kRows> rowRed{};
@@ -30,7 +33,8 @@ void MainWindow::checkDailyTarget() {
     } else if (state.targetItem <= state.lastCategoryIndex) {
         const QString name = categoryName(state.targetItem);
         for (int i = 1; i <= rows && !name.isEmpty(); ++i) {
-            rowRed[i] = rowCaptions[i]->text() == name && singleValue(amountBoxes[i]->text()) > state.targetAmount;
+            rowRed[i] = rowCaptions[i]->text() == name &&
+                        singleValue(amountBoxes[i]->text()) > state.targetAmount;
         }
     }
     // A targetItem beyond all spending names nothing: everything is black.

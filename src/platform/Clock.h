@@ -1,4 +1,4 @@
-// today's date from the system clock; tests fix it.
+// Today's date from the system clock; tests fix it.
 #pragma once
 
 #include <QDate>
@@ -8,7 +8,7 @@ namespace platform {
 QDate today();
 
 namespace testing {
-// A valid date fixes today(); an invalid one returns to the system clock.
+// A valid date fixes Today(); an invalid one returns to the system clock.
 void setToday(QDate date);
 }  // namespace testing
 

@@ -6,8 +6,7 @@ namespace platform {
 namespace {
 const QStringList& families() {
     static const QStringList families = {QStringLiteral("ＭＳ Ｐゴシック"),
-                                         QStringLiteral("MS PGothic"),
-                                         QStringLiteral("IPAPGothic"),
+                                         QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
                                          QStringLiteral("Noto Sans CJK JP")};
     return families;
 }

@@ -31,8 +31,8 @@
 #include "platform/Twips.h"
 
 using platform::fromUtf8;
-using platform::twipRect;
 using platform::toUtf8;
+using platform::twipRect;
 
 namespace settings {
 
@@ -263,16 +263,19 @@ QComboBox* SettingsDialog::makeCombo(const QString& name, const QRect& geometry)
 void SettingsDialog::buildWindow() {
     using platform::uiFont;
 
-    ledgerNameCaption = makeLabel(this, QStringLiteral("Label1"), kFileNameCaption, twipRect(120, 120, 1095, 255));
+    ledgerNameCaption =
+        makeLabel(this, QStringLiteral("Label1"), kFileNameCaption, twipRect(120, 120, 1095, 255));
     mainwindow::setBackColor(ledgerNameCaption, kPanelGrey);
-    ledgerNameBox = makeTextBox(this, QStringLiteral("Text3"), QString(), twipRect(1560, 120, 2055, 375),
-                        false);
+    ledgerNameBox = makeTextBox(this, QStringLiteral("Text3"), QString(),
+                                twipRect(1560, 120, 2055, 375), false);
     ledgerNameBox->setFont(uiFont(12));
     ledgerNameBox->setValidator(new LedgerNameValidator(ledgerNameBox));
-    autoLoadCheck = makeCheckBox(this, QStringLiteral("Check2"), kAutoLoadCaption, twipRect(3840, 120, 2175, 495));
+    autoLoadCheck = makeCheckBox(this, QStringLiteral("Check2"), kAutoLoadCaption,
+                                 twipRect(3840, 120, 2175, 495));
     lineBelowName = makeLine(this, QStringLiteral("Line1"), 120, 6000, 720);
 
-    categoryNameCaption = makeLabel(this, QStringLiteral("Label3"), kCategoryBoxContents, twipRect(120, 840, 1215, 375));
+    categoryNameCaption = makeLabel(this, QStringLiteral("Label3"), kCategoryBoxContents,
+                                    twipRect(120, 840, 1215, 375));
     mainwindow::setBackColor(categoryNameCaption, kPanelGrey);
     categoryNameBox =
         makeTextBox(this, QStringLiteral("Text4"), QString(), twipRect(1560, 840, 1455, 375), true);
@@ -283,42 +286,51 @@ void SettingsDialog::buildWindow() {
     categoryList->setGeometry(twipRect(4320, 840, 1695, 1860));
     categoryList->setSelectionMode(QAbstractItemView::SingleSelection);
     categoryList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    categoryInstruction = makeLabel(this, QStringLiteral("Label2"), kCategoryInstruction, twipRect(1560, 1440, 2535, 735));
+    categoryInstruction = makeLabel(this, QStringLiteral("Label2"), kCategoryInstruction,
+                                    twipRect(1560, 1440, 2535, 735));
     mainwindow::setBackColor(categoryInstruction, kWhite);
     clearCategoriesButton =
         makeButton(this, QStringLiteral("Command4"), kDeleteAll, twipRect(3120, 2280, 975, 375));
     lineBelowCategories = makeLine(this, QStringLiteral("Line2"), 120, 6000, 2760);
 
-    startRowsCaption = makeLabel(this, QStringLiteral("Label4"), kStartRowsCaption, twipRect(120, 2880, 1455, 375));
+    startRowsCaption = makeLabel(this, QStringLiteral("Label4"), kStartRowsCaption,
+                                 twipRect(120, 2880, 1455, 375));
     mainwindow::setBackColor(startRowsCaption, kPanelGrey);
-    startRowsBox =
-        makeTextBox(this, QStringLiteral("Text1"), kDefaultStartRows, twipRect(1800, 3000, 375, 270), false);
-    leapYearCheck = makeCheckBox(this, QStringLiteral("Check1"), kLeapYearCaption, twipRect(3960, 3000, 2055, 255));
+    startRowsBox = makeTextBox(this, QStringLiteral("Text1"), kDefaultStartRows,
+                               twipRect(1800, 3000, 375, 270), false);
+    leapYearCheck = makeCheckBox(this, QStringLiteral("Check1"), kLeapYearCaption,
+                                 twipRect(3960, 3000, 2055, 255));
     lineBelowStartRows = makeLine(this, QStringLiteral("Line3"), 120, 6000, 3360);
 
-    targetCaption = makeLabel(this, QStringLiteral("Label5"), kTargetCaption, twipRect(120, 3480, 495, 255));
+    targetCaption =
+        makeLabel(this, QStringLiteral("Label5"), kTargetCaption, twipRect(120, 3480, 495, 255));
     mainwindow::setBackColor(targetCaption, kPanelGrey);
     targetCaption->setFont(uiFont(9.75));
     targetPeriodBox = makeCombo(QStringLiteral("Combo1"), twipRect(180, 3900, 1095, 300));
     targetPeriodBox->addItems({kPeriodDay, kPeriodMonth, kPeriodYear});
     targetPeriodBox->setCurrentIndex(-1);
-    targetOfLabel = makeLabel(this, QStringLiteral("Label6"), kTargetOf, twipRect(1320, 3960, 255, 255));
+    targetOfLabel =
+        makeLabel(this, QStringLiteral("Label6"), kTargetOf, twipRect(1320, 3960, 255, 255));
     targetItemBox = makeCombo(QStringLiteral("Combo2"), twipRect(1560, 3900, 1335, 300));
-    targetIsLabel = makeLabel(this, QStringLiteral("Label7"), kTargetIs, twipRect(2940, 3960, 255, 255));
-    targetAmountBox = makeTextBox(this, QStringLiteral("Text2"), QString(), twipRect(3180, 3840, 1215, 375),
-                        false);
+    targetIsLabel =
+        makeLabel(this, QStringLiteral("Label7"), kTargetIs, twipRect(2940, 3960, 255, 255));
+    targetAmountBox = makeTextBox(this, QStringLiteral("Text2"), QString(),
+                                  twipRect(3180, 3840, 1215, 375), false);
     targetAmountBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     targetAmountBox->setFont(uiFont(12, true));
     targetEndLabel =
         makeLabel(this, QStringLiteral("Label8"), kYen + kWithin, twipRect(4440, 3960, 1695, 255));
     lineBelowTarget = makeLine(this, QStringLiteral("Line4"), 120, 6000, 4320);
 
-    closingDayCaption = makeLabel(this, QStringLiteral("Label9"), kClosingDayCaption, twipRect(120, 4560, 375, 255));
+    closingDayCaption = makeLabel(this, QStringLiteral("Label9"), kClosingDayCaption,
+                                  twipRect(120, 4560, 375, 255));
     mainwindow::setBackColor(closingDayCaption, kPanelGrey);
-    closingDayBox =
-        makeTextBox(this, QStringLiteral("Text5"), kDefaultClosingDay, twipRect(720, 4560, 375, 270), false);
-    closingDayUnit = makeLabel(this, QStringLiteral("Label10"), kDayUnit, twipRect(1200, 4680, 255, 255));
-    currencyCaption = makeLabel(this, QStringLiteral("Label11"), kCurrencyCaption, twipRect(1680, 4560, 375, 255));
+    closingDayBox = makeTextBox(this, QStringLiteral("Text5"), kDefaultClosingDay,
+                                twipRect(720, 4560, 375, 270), false);
+    closingDayUnit =
+        makeLabel(this, QStringLiteral("Label10"), kDayUnit, twipRect(1200, 4680, 255, 255));
+    currencyCaption = makeLabel(this, QStringLiteral("Label11"), kCurrencyCaption,
+                                twipRect(1680, 4560, 375, 255));
     mainwindow::setBackColor(currencyCaption, kPanelGrey);
     currencyBox = makeCombo(QStringLiteral("Combo3"), twipRect(2220, 4560, 675, 300));
     currencyBox->addItems({kDollar, kYenSign});
@@ -346,7 +358,8 @@ void SettingsDialog::buildWindow() {
     connect(clearCategoriesButton, &QPushButton::clicked, this, [this] { clearCategories(); });
     connect(categoryList, &QListWidget::itemClicked, this, [this] { onCategoryListClicked(); });
     connect(categoryList, &QListWidget::itemDoubleClicked, this, [this] { removeCategory(); });
-    for (QLineEdit* box : {targetAmountBox, ledgerNameBox, categoryNameBox, closingDayBox}) box->installEventFilter(this);
+    for (QLineEdit* box : {targetAmountBox, ledgerNameBox, categoryNameBox, closingDayBox})
+        box->installEventFilter(this);
 }
 
 // --- A. Filling the dialog ---
@@ -372,7 +385,8 @@ void SettingsDialog::fillFromLedger() {
     targetItemBox->addItem(kUsedMoney);
 
     targetPeriodBox->setCurrentIndex(-1);
-    targetPeriodBox->setEditText(targetPeriodBox->itemText(static_cast<int>(state.targetPeriod)));  // empty beyond the list
+    targetPeriodBox->setEditText(
+        targetPeriodBox->itemText(static_cast<int>(state.targetPeriod)));  // empty beyond the list
     targetItemBox->setCurrentIndex(-1);
     targetItemBox->setEditText(targetItemBox->itemText(state.targetItem));
 
@@ -461,8 +475,10 @@ bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == ledgerNameBox) return ledgerNameKeyPress(key);
         if (watched == categoryNameBox) return categoryNameKeyPress(key);
-        if (watched == targetAmountBox) return exceedsTypedLimit(targetAmountBox, key, kAmountTyped);
-        if (watched == closingDayBox) return exceedsTypedLimit(closingDayBox, key, kClosingDayTyped);
+        if (watched == targetAmountBox)
+            return exceedsTypedLimit(targetAmountBox, key, kAmountTyped);
+        if (watched == closingDayBox)
+            return exceedsTypedLimit(closingDayBox, key, kClosingDayTyped);
     } else if (event->type() == QEvent::FocusOut && watched == targetAmountBox) {
         onTargetAmountFocusLost();
     }
@@ -495,22 +511,26 @@ void SettingsDialog::confirm() {
 
     // The startup file is written first: when it cannot be, nothing is confirmed.
     const uint8_t autoLoad = autoLoadCheck->isChecked() ? 1 : 0;
-    const ledger::SaveResult written = ledger::writeStartupFile(autoLoad, toUtf8(ledgerNameBox->text()));
+    const ledger::SaveResult written =
+        ledger::writeStartupFile(autoLoad, toUtf8(ledgerNameBox->text()));
     if (!written.ok) {
-        platform::showMessage(
-            kStartupNotWritten.arg(fromUtf8(ledger::kStartupFileName), fromUtf8(written.error.reason)),
-            kErrorTitle, platform::Icon::Exclamation, platform::Buttons::OK, false, this);
+        platform::showMessage(kStartupNotWritten.arg(fromUtf8(ledger::kStartupFileName),
+                                                     fromUtf8(written.error.reason)),
+                              kErrorTitle, platform::Icon::Exclamation, platform::Buttons::OK,
+                              false, this);
         return;
     }
 
     state.startRowCount = toByte(std::trunc(ledger::numericValue(toUtf8(startRowsBox->text()))));
     state.leapYear = leapYearCheck->isChecked() ? 1 : 0;
     state.ledgerName = toUtf8(ledgerNameBox->text());
-    state.closingDay = toByte(ledger::roundHalfEven(ledger::numericValue(toUtf8(closingDayBox->text()))));
+    state.closingDay =
+        toByte(ledger::roundHalfEven(ledger::numericValue(toUtf8(closingDayBox->text()))));
     if (!state.ledgerLoaded) mainWindow.categoryBox->setEnabled(true);
 
     mainWindow.categoryBox->clear();
-    for (int i = 0; i < categoryList->count(); ++i) mainWindow.categoryBox->addItem(categoryList->item(i)->text());
+    for (int i = 0; i < categoryList->count(); ++i)
+        mainWindow.categoryBox->addItem(categoryList->item(i)->text());
     mainWindow.categoryBox->setCurrentIndex(-1);
     mainWindow.categoryBox->setEditText(kCategoryHint);
 
@@ -520,8 +540,9 @@ void SettingsDialog::confirm() {
     updateCurrency();
     updateTargetLine();
     if (!state.ledgerLoaded) {
-        for (QAction* entry :
-             {mainWindow.saveAction, mainWindow.generalSettingsAction, mainWindow.favoriteRowsAction, mainWindow.monthSummaryAction, mainWindow.yearSummaryAction, mainWindow.dateRangeSummaryAction}) {
+        for (QAction* entry : {mainWindow.saveAction, mainWindow.generalSettingsAction,
+                               mainWindow.favoriteRowsAction, mainWindow.monthSummaryAction,
+                               mainWindow.yearSummaryAction, mainWindow.dateRangeSummaryAction}) {
             entry->setEnabled(true);
         }
         mainWindow.saveButton->setEnabled(true);
@@ -540,8 +561,9 @@ void SettingsDialog::confirm() {
 void SettingsDialog::updateTargetLine() {
     // One past targetItemBox's last entry means all spending; Combo2's own last entry is
     // 使ったお金 as well; beyond both the item is empty.
-    mainWindow.setTargetLine(state.targetItem == targetItemBox->count() ? kUsedMoney
-                                                       : targetItemBox->itemText(state.targetItem));
+    mainWindow.setTargetLine(state.targetItem == targetItemBox->count()
+                                 ? kUsedMoney
+                                 : targetItemBox->itemText(state.targetItem));
 }
 
 // --- G. Cancel and closing ---

@@ -59,7 +59,8 @@ inline const QString kCancel = QStringLiteral("キャンセル");
 inline const QString kUsedMoney = mainwindow::kAllSpending;
 inline const QString kNewCategory1 = QStringLiteral("食費");
 inline const QString kNewCategory2 = QStringLiteral("光熱費");
-inline const QString kCategoryHint = QStringLiteral("項目内容");  // main targetPeriodBox's text after OK
+inline const QString kCategoryHint =
+    QStringLiteral("項目内容");  // main targetPeriodBox's text after OK
 
 inline const QString kErrorTitle = QStringLiteral("エラー");
 inline const QString kBadNameCharacter = QStringLiteral("それはファイル名に使えない文字です");
@@ -105,42 +106,42 @@ class SettingsDialog : public QDialog {
     SettingsDialog(MainWindow& main, ledger::LedgerState& state, QWidget* parent = nullptr);
     ~SettingsDialog() override;
 
-    MainWindow& mainWindow;         // the main window
-    ledger::LedgerState& state;  // the shared state block
+    MainWindow& mainWindow;
+    ledger::LedgerState& state;  // the ledger year, its settings and the view state
 
-    // --- Controls (objectNames as the members) ---
-    QLabel* ledgerNameCaption = nullptr;
-    QLineEdit* ledgerNameBox = nullptr;   // ledger name
-    QCheckBox* autoLoadCheck = nullptr;  // auto-load
-    QFrame* lineBelowName = nullptr;
-    QLabel* categoryNameCaption = nullptr;
-    QLineEdit* categoryNameBox = nullptr;       // category name to add
-    QPushButton* addCategoryButton = nullptr;  // 書き込む
-    QListWidget* categoryList = nullptr;     // the category list
-    QLabel* categoryInstruction = nullptr;
-    QPushButton* clearCategoriesButton = nullptr;  // 全削除
-    QFrame* lineBelowCategories = nullptr;
-    QLabel* startRowsCaption = nullptr;
-    QLineEdit* startRowsBox = nullptr;   // rows at start
-    QCheckBox* leapYearCheck = nullptr;  // leap year
-    QFrame* lineBelowStartRows = nullptr;
-    QLabel* targetCaption = nullptr;
-    QComboBox* targetPeriodBox = nullptr;  // target period
-    QLabel* targetOfLabel = nullptr;
-    QComboBox* targetItemBox = nullptr;  // target item: the categories, then 使ったお金
-    QLabel* targetIsLabel = nullptr;
-    QLineEdit* targetAmountBox = nullptr;  // target amount
-    QLabel* targetEndLabel = nullptr;    // currency word + 以内におさえるぞ！
-    QFrame* lineBelowTarget = nullptr;
-    QLabel* closingDayCaption = nullptr;
-    QLineEdit* closingDayBox = nullptr;  // closing day
-    QLabel* closingDayUnit = nullptr;
-    QLabel* currencyCaption = nullptr;
-    QComboBox* currencyBox = nullptr;      // currency word
-    QPushButton* okButton = nullptr;  // 更新＆ＯＫ
-    QPushButton* cancelButton = nullptr;  // キャンセル
+    // --- Controls, each with its objectName ---
+    QLabel* ledgerNameCaption = nullptr;           // "Label1"
+    QLineEdit* ledgerNameBox = nullptr;            // "Text3"
+    QCheckBox* autoLoadCheck = nullptr;            // "Check2"
+    QFrame* lineBelowName = nullptr;               // "Line1"
+    QLabel* categoryNameCaption = nullptr;         // "Label3"
+    QLineEdit* categoryNameBox = nullptr;          // "Text4": the category name to add
+    QPushButton* addCategoryButton = nullptr;      // "Command3": 書き込む
+    QListWidget* categoryList = nullptr;           // "List1"
+    QLabel* categoryInstruction = nullptr;         // "Label2"
+    QPushButton* clearCategoriesButton = nullptr;  // "Command4": 全削除
+    QFrame* lineBelowCategories = nullptr;         // "Line2"
+    QLabel* startRowsCaption = nullptr;            // "Label4"
+    QLineEdit* startRowsBox = nullptr;             // "Text1": rows at start
+    QCheckBox* leapYearCheck = nullptr;            // "Check1"
+    QFrame* lineBelowStartRows = nullptr;          // "Line3"
+    QLabel* targetCaption = nullptr;               // "Label5"
+    QComboBox* targetPeriodBox = nullptr;          // "Combo1"
+    QLabel* targetOfLabel = nullptr;               // "Label6": の
+    QComboBox* targetItemBox = nullptr;            // "Combo2": the categories, then 使ったお金
+    QLabel* targetIsLabel = nullptr;               // "Label7": は
+    QLineEdit* targetAmountBox = nullptr;          // "Text2"
+    QLabel* targetEndLabel = nullptr;     // "Label8": currency word + 以内におさえるぞ！
+    QFrame* lineBelowTarget = nullptr;    // "Line4"
+    QLabel* closingDayCaption = nullptr;  // "Label9"
+    QLineEdit* closingDayBox = nullptr;   // "Text5"
+    QLabel* closingDayUnit = nullptr;     // "Label10"
+    QLabel* currencyCaption = nullptr;    // "Label11"
+    QComboBox* currencyBox = nullptr;     // "Combo3"
+    QPushButton* okButton = nullptr;      // "Command1": 更新＆ＯＫ
+    QPushButton* cancelButton = nullptr;  // "Command2": キャンセル
 
-    // --- Events ---
+    // --- What the controls do ---
     void fillFromLedger();
     void chooseTargetPeriod(int index);
     void chooseTargetItem(int index);

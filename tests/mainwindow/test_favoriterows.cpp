@@ -12,8 +12,8 @@ namespace {
 
 // A ledger with these categories and favourite codes, loaded at start on June 15.
 MainWindow& startWith(MainWindowFixture& f, const std::vector<std::string>& categories,
-                 std::array<uint8_t, ledger::kRows> favorites, uint8_t startRows = 5,
-                 const std::string& name = "household") {
+                      std::array<uint8_t, ledger::kRows> favorites, uint8_t startRows = 5,
+                      const std::string& name = "household") {
     ledger::LedgerState m;
     ledger::fillDaysInMonth(m);
     m.ledgerName = name;

@@ -296,7 +296,7 @@ void TestStartup::loadsLedgerNamedInStartupFile() {
     QCOMPARE(f.W<QLabel>("Label3")->text(), totalCaption);
     QCOMPARE(f.W<QLabel>("Label7")->text(), targetLine);
 
-    // today's entries; the favourite row takes its category into the day's data.
+    // Today's entries; the favourite row takes its category into the day's data.
     QCOMPARE(f.rowCaption(1)->text(), QStringLiteral("食費"));
     QCOMPARE(f.amountBox(1)->text(), QStringLiteral("1500"));
     QCOMPARE(f.rowCaption(2)->text(), QStringLiteral("光熱費"));
@@ -435,7 +435,7 @@ void TestStartup::failedLoadKeepsLedgerInMemory() {
     QCOMPARE(f.state->currencyUnit, std::string("円"));
 }
 
-// opened from the file list while a month summary is shown: the rows show day 0 of the
+// Opened from the file list while a month summary is shown: the rows show day 0 of the
 // shown month, the scratch day, and the view stays the month view.
 void TestStartup::loadingWhileSummaryShownTakesDayZero() {
     MainWindowFixture f;

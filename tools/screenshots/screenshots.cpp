@@ -79,7 +79,7 @@ void writeLedger(const std::string& name, uint8_t startRows, bool withDay) {
     m.closingDay = 25;
     m.leapYear = 0;
     m.targetPeriod = ledger::TargetPeriod::Day;  // one day
-    m.targetItem = 0;    // 食費
+    m.targetItem = 0;                            // 食費
     m.targetAmount = 1000;
     m.lastCategoryIndex = static_cast<uint8_t>(kCategories.size() - 1);
     if (withDay) {
