@@ -15,8 +15,8 @@ class FirstPaint : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
+        if (event->type() == QEvent::Paint && !seen) {
+            seen = true;
             QTimer::singleShot(0, [] {
                 timespec now{};
                 clock_gettime(CLOCK_REALTIME, &now);
@@ -30,5 +30,5 @@ class FirstPaint : public QObject {
     }
 
   private:
-    bool seen_ = false;
+    bool seen = false;
 };

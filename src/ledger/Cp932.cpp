@@ -11,22 +11,22 @@ namespace {
 // One conversion descriptor per direction and thread, opened on first use.
 class Converter {
   public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+    Converter(const char* to, const char* from) : cd(iconv_open(to, from)) {
+        if (cd == reinterpret_cast<iconv_t>(-1)) {
             throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
         }
     }
-    ~Converter() { iconv_close(cd_); }
+    ~Converter() { iconv_close(cd); }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
     iconv_t get() {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-        return cd_;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+        return cd;
     }
 
   private:
-    iconv_t cd_;
+    iconv_t cd;
 };
 
 // Length of the UTF-8 sequence that starts with this byte (1 for a stray byte).

@@ -121,14 +121,14 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 // never uses as the second byte of a character, so this works on the raw file bytes.
 class Tokenizer {
   public:
-    explicit Tokenizer(std::string_view bytes) : bytes_(bytes) {}
+    explicit Tokenizer(std::string_view bytes) : bytes(bytes) {}
 
-    bool atEnd() const { return pos_ >= bytes_.size(); }
+    bool atEnd() const { return pos >= bytes.size(); }
 
     // True when only blanks and line ends are left.
     bool onlyBlankLinesLeft() const {
-        for (std::size_t i = pos_; i < bytes_.size(); ++i) {
-            char c = bytes_[i];
+        for (std::size_t i = pos; i < bytes.size(); ++i) {
+            char c = bytes[i];
             if (!isBlank(c) && c != '\r' && c != '\n') return false;
         }
         return true;
@@ -136,34 +136,34 @@ class Tokenizer {
 
     // Reads one field and what ends it; on a fault sets *reason and returns false.
     bool next(Field& field, FieldEnd& quitAction, const char** reason) {
-        while (pos_ < bytes_.size() && isBlank(bytes_[pos_])) ++pos_;
-        if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
-            std::size_t close = bytes_.find('"', pos_ + 1);
+        while (pos < bytes.size() && isBlank(bytes[pos])) ++pos;
+        if (pos < bytes.size() && bytes[pos] == '"') {
+            std::size_t close = bytes.find('"', pos + 1);
             if (close == std::string_view::npos) {
                 *reason = kUnclosedQuote;
                 return false;
             }
-            field.text = bytes_.substr(pos_ + 1, close - pos_ - 1);
+            field.text = bytes.substr(pos + 1, close - pos - 1);
             field.quoted = true;
-            pos_ = close + 1;
-            while (pos_ < bytes_.size() && isBlank(bytes_[pos_])) ++pos_;
+            pos = close + 1;
+            while (pos < bytes.size() && isBlank(bytes[pos])) ++pos;
             if (!takeEnd(quitAction)) {
                 *reason = kAfterQuote;
                 return false;
             }
             return true;
         }
-        std::size_t start = pos_;
-        while (pos_ < bytes_.size()) {
-            char c = bytes_[pos_];
+        std::size_t start = pos;
+        while (pos < bytes.size()) {
+            char c = bytes[pos];
             if (c == ',' || c == '\n' ||
-                (c == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n'))
+                (c == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n'))
                 break;
-            ++pos_;
+            ++pos;
         }
-        std::size_t stop = pos_;
-        while (stop > start && isBlank(bytes_[stop - 1])) --stop;
-        field.text = bytes_.substr(start, stop - start);
+        std::size_t stop = pos;
+        while (stop > start && isBlank(bytes[stop - 1])) --stop;
+        field.text = bytes.substr(start, stop - start);
         field.quoted = false;
         takeEnd(quitAction);
         return true;
@@ -171,25 +171,25 @@ class Tokenizer {
 
   private:
     bool takeEnd(FieldEnd& quitAction) {
-        if (pos_ >= bytes_.size()) {
+        if (pos >= bytes.size()) {
             quitAction = FieldEnd::File;
-        } else if (bytes_[pos_] == ',') {
+        } else if (bytes[pos] == ',') {
             quitAction = FieldEnd::Comma;
-            ++pos_;
-        } else if (bytes_[pos_] == '\n') {
+            ++pos;
+        } else if (bytes[pos] == '\n') {
             quitAction = FieldEnd::Line;
-            ++pos_;
-        } else if (bytes_[pos_] == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n') {
+            ++pos;
+        } else if (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') {
             quitAction = FieldEnd::Line;
-            pos_ += 2;
+            pos += 2;
         } else {
             return false;
         }
         return true;
     }
 
-    std::string_view bytes_;
-    std::size_t pos_ = 0;
+    std::string_view bytes;
+    std::size_t pos = 0;
 };
 
 struct Failure {
@@ -323,25 +323,25 @@ const char* readByte(const Field& field, uint8_t& value, std::string& scratch) {
 class TextBatch {
   public:
     void add(std::string_view raw, int record, std::string* target) {
-        starts_.push_back(joined_.size());
-        records_.push_back(record);
-        targets_.push_back(target);
-        joined_.append(raw);
-        joined_.push_back('"');
+        starts.push_back(joined.size());
+        records.push_back(record);
+        targets.push_back(target);
+        joined.append(raw);
+        joined.push_back('"');
     }
 
     bool convert(Failure& failure) {
-        if (targets_.empty()) return true;
+        if (targets.empty()) return true;
         std::size_t bad = 0;
-        auto utf8 = cp932ToUtf8(joined_, &bad);
+        auto utf8 = cp932ToUtf8(joined, &bad);
         if (!utf8) {
             std::size_t index = static_cast<std::size_t>(
-                std::upper_bound(starts_.begin(), starts_.end(), bad) - starts_.begin());
-            failure = {records_[index == 0 ? 0 : index - 1], kBadEncoding};
+                std::upper_bound(starts.begin(), starts.end(), bad) - starts.begin());
+            failure = {records[index == 0 ? 0 : index - 1], kBadEncoding};
             return false;
         }
         std::size_t start = 0;
-        for (std::string* target : targets_) {
+        for (std::string* target : targets) {
             std::size_t quote = utf8->find('"', start);
             target->assign(*utf8, start, quote - start);
             start = quote + 1;
@@ -350,10 +350,10 @@ class TextBatch {
     }
 
   private:
-    std::string joined_;
-    std::vector<std::size_t> starts_;
-    std::vector<int> records_;
-    std::vector<std::string*> targets_;
+    std::string joined;
+    std::vector<std::size_t> starts;
+    std::vector<int> records;
+    std::vector<std::string*> targets;
 };
 
 bool fail(FileError& error, const Failure& failure) {

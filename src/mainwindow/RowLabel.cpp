@@ -2,16 +2,16 @@
 
 #include <QMouseEvent>
 
-RowLabel::RowLabel(int index, QWidget* parent) : QLabel(parent), index_(index) {
+RowLabel::RowLabel(int index, QWidget* parent) : QLabel(parent), index(index) {
     setObjectName(QStringLiteral("Label(%1)").arg(index));
 }
 
 void RowLabel::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) emit clicked(index_);
+    if (event->button() == Qt::LeftButton) emit clicked(index);
     QLabel::mousePressEvent(event);
 }
 
 void RowLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) emit doubleClicked(index_);
+    if (event->button() == Qt::LeftButton) emit doubleClicked(index);
     QLabel::mouseDoubleClickEvent(event);
 }

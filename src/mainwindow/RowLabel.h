@@ -19,5 +19,5 @@ class RowLabel : public QLabel {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    int index_;
+    int index;
 };

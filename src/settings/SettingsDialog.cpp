@@ -559,7 +559,7 @@ void SettingsDialog::confirm() {
 // --- F. Target line ---
 
 void SettingsDialog::updateTargetLine() {
-    // One past targetItemBox's last entry means all spending; Combo2's own last entry is
+    // One past targetItemBox's last entry means all spending; its own last entry is
     // 使ったお金 as well; beyond both the item is empty.
     mainWindow.setTargetLine(state.targetItem == targetItemBox->count()
                                  ? kUsedMoney

@@ -96,19 +96,19 @@ class TestFiles : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previousDir_;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString previousDir;
 
   private slots:
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        previousDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        previousDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir->path()));
     }
     void cleanup() {
-        QDir::setCurrent(previousDir_);
-        dir_.reset();
+        QDir::setCurrent(previousDir);
+        dir.reset();
     }
 
     void freshLedgerSaves366ZeroRecords() {
