@@ -44,7 +44,7 @@ void settle(QWidget* w) {
     }
 }
 
-void Save(QWidget* w, const QString& file) {
+void saveShot(QWidget* w, const QString& file) {
     settle(w);
     const QString path = QDir(outputFolder).filePath(file);
     if (!w->grab().save(path, "PNG")) {
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     {
         ledger::LedgerState state;
         auto w = start(state);
-        Save(w.get(), QStringLiteral("start.png"));
+        saveShot(w.get(), QStringLiteral("start.png"));
     }
 
     // "新規" answered Yes on a fresh window: the settings dialog for a new ledger.
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
         auto w = start(state);
         platform::testing::queueAnswer(platform::Answer::Yes);
         w->newLedger();
-        Save(topLevel(QStringLiteral("Form2")), QStringLiteral("form2-new.png"));
+        saveShot(topLevel(QStringLiteral("Form2")), QStringLiteral("settings-new.png"));
         platform::testing::takeShown();
     }
 
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     QTest::mouseClick(find(*w, QStringLiteral("Command(3)")), Qt::LeftButton);
     QTest::mouseClick(find(*w, QStringLiteral("Command(4)")), Qt::LeftButton);
     QTest::mouseClick(find(*w, QStringLiteral("Label(2)")), Qt::LeftButton);
-    Save(w.get(), QStringLiteral("ledger-10rows.png"));
+    saveShot(w.get(), QStringLiteral("ledger-10rows.png"));
 
     // The file list panel with one name picked.
     w->showFileList();
@@ -162,19 +162,19 @@ int main(int argc, char** argv) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(0)).center());
     }
-    Save(w.get(), QStringLiteral("frame1.png"));
+    saveShot(w.get(), QStringLiteral("file-list.png"));
     w->closeFileList();
 
     // The favourite rows panel with 食費 and 交通費 ticked.
     w->showFavoriteRows();
     find<QCheckBox>(*w, QStringLiteral("Check(0)"))->click();
     find<QCheckBox>(*w, QStringLiteral("Check(2)"))->click();
-    Save(w.get(), QStringLiteral("frame2.png"));
+    saveShot(w.get(), QStringLiteral("favorite-rows.png"));
     w->closeFavoriteRowsPanel();
 
     // The settings dialog of the loaded ledger.
     w->openSettings();
-    Save(topLevel(QStringLiteral("Form2")), QStringLiteral("form2-loaded.png"));
+    saveShot(topLevel(QStringLiteral("Form2")), QStringLiteral("settings-loaded.png"));
 
     const QList<platform::ShownMessage> shown = platform::testing::takeShown();
     for (const platform::ShownMessage& box : shown) {
