@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev libegl-dev libvulkan-dev
   fonts-ipafont-gothic
   libbenchmark-dev
+  python3
 )
 
 missing=()

@@ -1,0 +1,167 @@
+// The year for spreadsheets (CSV) and next year's ledger, without a window.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ledger/NextYear.h"
+#include "ledger/YearCsv.h"
+
+using namespace ledger;
+
+namespace {
+
+const std::vector<std::string> kCategories = {"食費", "①交通費", "日用品"};
+const std::string kMemo = "a,b \"c\"\r\nd";
+
+// Entries on 5 January (two rows and a memo with a comma, quotes and a line break), a
+// memo alone on 1 March, an entry on 29 February (not a day of a common year).
+LedgerState sampleYear(const std::string& name) {
+    LedgerState m;
+    fillDaysInMonth(m);
+    m.ledgerName = name;
+    m.lastCategoryIndex = 2;
+    m.itemCodes[1][5][1] = 1;
+    m.itemAmounts[1][5][1] = 1500;
+    m.itemCodes[1][5][3] = 2;
+    m.itemAmounts[1][5][3] = 250.5f;
+    m.itemAmounts[1][5][4] = -20;  // an amount without a category
+    m.itemCodes[1][5][5] = 9;      // a code beyond the list, no amount
+    m.dayMemos[1][5] = kMemo;
+    m.dayMemos[3][1] = "x";
+    m.itemCodes[2][29][1] = 1;
+    m.itemAmounts[2][29][1] = 7;
+    return m;
+}
+
+const QByteArray kSampleCsv =
+    "\xEF\xBB\xBF"
+    "日付,項目,金額,メモ\r\n"
+    "2026-01-05,食費,1500,\"a,b \"\"c\"\"\r\nd\"\r\n"
+    "2026-01-05,①交通費,250.5,\r\n"
+    "2026-01-05,,-20,\r\n"
+    "2026-01-05,,0,\r\n"
+    "2026-03-01,,,x\r\n";
+
+}  // namespace
+
+class TestYearExport : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void csvBytes() {
+        const std::string csv = formatYearCsv(sampleYear("家計簿2026"), kCategories);
+        QCOMPARE(QByteArray::fromStdString(csv), kSampleCsv);
+    }
+
+    void csvDateWithoutYearAndLeapDay() {
+        LedgerState m = sampleYear("kakeibo");
+        m.leapYear = 1;
+        const QByteArray csv = QByteArray::fromStdString(formatYearCsv(m, kCategories));
+        QVERIFY(csv.contains("\r\n01-05,食費,1500,"));
+        QVERIFY(csv.contains("\r\n02-29,食費,7,\r\n"));
+        QVERIFY(!csv.contains("2026-"));
+    }
+
+    // An independent reader (Python's csv module) gives back every entry and memo.
+    void csvReadsBackWithPython() {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty()) QSKIP("python3 is not installed");
+        QTemporaryDir dir;
+        const std::string path = dir.filePath(QStringLiteral("y.csv")).toStdString();
+        QVERIFY(saveYearCsv(path, sampleYear("家計簿2026"), kCategories).ok);
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"),
+                         QStringLiteral("import csv,sys,json\n"
+                                        "with open(sys.argv[1], newline='', encoding='utf-8-sig') "
+                                        "as f:\n"
+                                        "    print(json.dumps(list(csv.reader(f))))\n"),
+                         QString::fromStdString(path)});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 0);
+        const QJsonArray rows = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+        QCOMPARE(rows.size(), 6);
+        const auto row = [&rows](int i) {
+            QStringList out;
+            for (const auto& v : rows.at(i).toArray()) out << v.toString();
+            return out;
+        };
+        QCOMPARE(row(0), QStringList({"日付", "項目", "金額", "メモ"}));
+        QCOMPARE(row(1),
+                 QStringList({"2026-01-05", "食費", "1500", QString::fromStdString(kMemo)}));
+        QCOMPARE(row(2), QStringList({"2026-01-05", "①交通費", "250.5", ""}));
+        QCOMPARE(row(5), QStringList({"2026-03-01", "", "", "x"}));
+    }
+
+    void csvSaveFailureIsReported() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath(QStringLiteral("no/such/folder.csv")).toStdString();
+        const SaveResult result = saveYearCsv(path, sampleYear("a"), kCategories);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error.file, path);
+        QVERIFY(!result.error.reason.empty());
+    }
+
+    void nameSuggestion_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("next");  // empty: no suggestion
+        QTest::newRow("name and year") << "家計簿2026"
+                                       << "家計簿2027";
+        QTest::newRow("year alone") << "2026"
+                                    << "2027";
+        QTest::newRow("no year") << "kakeibo"
+                                 << "";
+        QTest::newRow("year not at the end") << "2026年"
+                                             << "";
+        QTest::newRow("five digits") << "x12345"
+                                     << "";
+        QTest::newRow("three digits") << "x999"
+                                      << "";
+        QTest::newRow("leading zeros kept") << "k0099"
+                                            << "k0100";
+        QTest::newRow("last year there is") << "k9999"
+                                            << "";
+    }
+    void nameSuggestion() {
+        QFETCH(QString, name);
+        QFETCH(QString, next);
+        const std::optional<std::string> got = nextYearName(name.toStdString());
+        QCOMPARE(got ? QString::fromStdString(*got) : QString(), next);
+    }
+
+    void nextYearKeepsSettingsAndDropsEntries() {
+        LedgerState m = sampleYear("家計簿2027");
+        m.favoriteCodes[2] = 2;
+        m.targetPeriod = TargetPeriod::Month;
+        m.targetItem = 3;
+        m.targetAmount = 50000;
+        m.currencyUnit = "ドル";
+        m.autoLoad = 1;
+        m.startRowCount = 7;
+        m.closingDay = 25;
+        m.leapYear = 0;
+        m.dataDirty = true;
+        const LedgerState next = nextYearLedger(m, "家計簿2028");
+        QCOMPARE(next.ledgerName, std::string("家計簿2028"));
+        QCOMPARE(next.favoriteCodes, m.favoriteCodes);
+        QCOMPARE(int(next.lastCategoryIndex), 2);
+        QVERIFY(next.targetPeriod == TargetPeriod::Month);
+        QCOMPARE(int(next.targetItem), 3);
+        QCOMPARE(next.targetAmount, 50000.0f);
+        QCOMPARE(next.currencyUnit, std::string("ドル"));
+        QCOMPARE(int(next.autoLoad), 1);
+        QCOMPARE(int(next.startRowCount), 7);
+        QCOMPARE(int(next.closingDay), 25);
+        QCOMPARE(int(next.leapYear), 1);  // 2028
+        QCOMPARE(next.itemCodes, DayTable<uint8_t>{});
+        QCOMPARE(next.itemAmounts, DayTable<float>{});
+        QCOMPARE(next.dayMemos, MemoTable{});
+        QCOMPARE(int(nextYearLedger(m, "家計簿2029").leapYear), 0);
+        QCOMPARE(int(nextYearLedger(m, "mine").leapYear), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestYearExport)
+#include "test_yearexport.moc"
