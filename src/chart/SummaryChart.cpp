@@ -1,0 +1,121 @@
+#include "chart/SummaryChart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHorizontalStackedBarSeries>
+#include <QLabel>
+#include <QLineSeries>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "ledger/Numbers.h"
+#include "mainwindow/MainWindowTexts.h"
+#include "platform/Fonts.h"
+#include "platform/Text.h"
+
+namespace {
+
+const QString kWindowTitle = QStringLiteral("ミルテ帳　グラフ");
+const QString kNoSummary = QStringLiteral("集計が表示されていません");
+const QString kTargetName = QStringLiteral("目標");
+const QColor kBarColor(90, 120, 200);
+constexpr int kWidth = 480;
+constexpr int kHeight = 400;
+
+}  // namespace
+
+SummaryChart::SummaryChart(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("summaryChart"));
+    setWindowTitle(kWindowTitle);
+    setFont(platform::defaultFont());
+    resize(kWidth, kHeight);
+
+    auto* layout = new QVBoxLayout(this);
+    chartView = new QChartView(this);
+    chartView->setObjectName(QStringLiteral("chartView"));
+    chartView->setRenderHint(QPainter::Antialiasing);
+    noSummaryLabel = new QLabel(kNoSummary, this);
+    noSummaryLabel->setObjectName(QStringLiteral("noSummaryLabel"));
+    noSummaryLabel->setAlignment(Qt::AlignCenter);
+    noSummaryLabel->setFont(platform::uiFont(12));
+    layout->addWidget(chartView);
+    layout->addWidget(noSummaryLabel);
+    showData(SummaryChartData{});
+}
+
+QString SummaryChart::barLabel(const SummaryChartData::Bar& bar, const QString& currencyWord) {
+    return bar.category + QStringLiteral("　") +
+           platform::fromUtf8(ledger::numberText(ledger::toSingle(bar.amount))) + currencyWord;
+}
+
+void SummaryChart::showData(const SummaryChartData& data) {
+    shown = data;
+    chartView->setVisible(data.summaryShown);
+    noSummaryLabel->setVisible(!data.summaryShown);
+
+    auto* chart = new QChart();
+    chart->setTitle(data.title);
+    chart->setTitleFont(platform::uiFont(12, true));
+    chart->legend()->hide();
+
+    // Two stacked sets: each bar lies in the normal set or in the red one.
+    auto* normal = new QBarSet(QString());
+    auto* red = new QBarSet(QString());
+    normal->setColor(kBarColor);
+    red->setColor(mainwindow::kRed);
+    QStringList labels;
+    double largest = 0;
+    for (const SummaryChartData::Bar& bar : data.bars) {
+        normal->append(bar.red ? 0 : bar.amount);
+        red->append(bar.red ? bar.amount : 0);
+        labels << barLabel(bar, data.currencyWord);
+        largest = std::max(largest, bar.amount);
+    }
+    auto* series = new QHorizontalStackedBarSeries();
+    series->setObjectName(QStringLiteral("bars"));
+    series->append(normal);
+    series->append(red);
+    chart->addSeries(series);
+
+    auto* categoryAxis = new QBarCategoryAxis();
+    categoryAxis->append(labels);
+    categoryAxis->setReverse(true);  // the first row at the top
+    categoryAxis->setLabelsFont(platform::uiFont(10));
+    auto* valueAxis = new QValueAxis();
+    valueAxis->setLabelFormat(QStringLiteral("%.0f"));
+    valueAxis->setLabelsFont(platform::uiFont(9));
+    if (data.target) largest = std::max(largest, *data.target);
+    valueAxis->setRange(0, largest > 0 ? largest * 1.1 : 1);
+    chart->addAxis(categoryAxis, Qt::AlignLeft);
+    chart->addAxis(valueAxis, Qt::AlignBottom);
+    series->attachAxis(categoryAxis);
+    series->attachAxis(valueAxis);
+
+    if (data.target) {
+        // A vertical line across every bar, on a hidden axis of the bars' own span.
+        auto* line = new QLineSeries();
+        line->setObjectName(QStringLiteral("target"));
+        line->setName(kTargetName);
+        const qsizetype count = std::max<qsizetype>(data.bars.size(), 1);
+        line->append(*data.target, -0.5);
+        line->append(*data.target, count - 0.5);
+        QPen pen(mainwindow::kRed);
+        pen.setWidth(2);
+        pen.setStyle(Qt::DashLine);
+        line->setPen(pen);
+        chart->addSeries(line);
+        auto* span = new QValueAxis();
+        span->setRange(-0.5, count - 0.5);
+        span->setVisible(false);
+        chart->addAxis(span, Qt::AlignRight);
+        line->attachAxis(valueAxis);
+        line->attachAxis(span);
+    }
+
+    QChart* old = chartView->chart();
+    chartView->setChart(chart);
+    delete old;
+}

@@ -1,0 +1,92 @@
+// The chart window on its own: bars, red bars, the target line and the no-summary state.
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHorizontalStackedBarSeries>
+#include <QLabel>
+#include <QLineSeries>
+#include <QtTest>
+
+#include "chart/SummaryChart.h"
+#include "platform/Fonts.h"
+
+namespace {
+
+QHorizontalStackedBarSeries* barsOf(const SummaryChart& c) {
+    for (QAbstractSeries* s : c.chartView->chart()->series()) {
+        if (auto* bars = qobject_cast<QHorizontalStackedBarSeries*>(s)) return bars;
+    }
+    return nullptr;
+}
+
+QLineSeries* targetOf(const SummaryChart& c) {
+    for (QAbstractSeries* s : c.chartView->chart()->series()) {
+        if (auto* line = qobject_cast<QLineSeries*>(s)) return line;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class TestSummaryChart : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void barsRedBarsAndTarget() {
+        SummaryChart chart;
+        SummaryChartData data;
+        data.summaryShown = true;
+        data.title = QStringLiteral("6月の集計");
+        data.currencyWord = QStringLiteral("円");
+        data.bars = {{QStringLiteral("食費"), 30000, false},
+                     {QStringLiteral("光熱費"), 12500.5, true}};
+        data.target = 10000;
+        chart.showData(data);
+        QVERIFY(!chart.chartView->isHidden());
+        QVERIFY(chart.noSummaryLabel->isHidden());
+        QCOMPARE(chart.chartView->chart()->title(), QStringLiteral("6月の集計"));
+
+        QHorizontalStackedBarSeries* bars = barsOf(chart);
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), 2);
+        QBarSet* normal = bars->barSets().at(0);
+        QBarSet* red = bars->barSets().at(1);
+        QCOMPARE(red->color(), QColor(255, 0, 0));
+        QCOMPARE(normal->at(0), 30000.0);
+        QCOMPARE(red->at(0), 0.0);
+        QCOMPARE(normal->at(1), 0.0);
+        QCOMPARE(red->at(1), 12500.5);
+
+        QLineSeries* target = targetOf(chart);
+        QVERIFY(target);
+        QCOMPARE(target->at(0).x(), 10000.0);
+        QCOMPARE(target->at(1).x(), 10000.0);
+        QCOMPARE(SummaryChart::barLabel(data.bars.at(1), data.currencyWord),
+                 QStringLiteral("光熱費　12500.5円"));
+    }
+
+    void noTargetNoLine() {
+        SummaryChart chart;
+        SummaryChartData data;
+        data.summaryShown = true;
+        data.bars = {{QStringLiteral("食費"), 1, false}};
+        chart.showData(data);
+        QVERIFY(targetOf(chart) == nullptr);
+    }
+
+    void noSummarySaysSo() {
+        SummaryChart chart;
+        SummaryChartData data;
+        data.summaryShown = true;
+        data.bars = {{QStringLiteral("食費"), 1, false}};
+        chart.showData(data);
+        chart.showData(SummaryChartData{});
+        QVERIFY(chart.chartView->isHidden());
+        QVERIFY(!chart.noSummaryLabel->isHidden());
+        QCOMPARE(chart.noSummaryLabel->text(), QStringLiteral("集計が表示されていません"));
+        QCOMPARE(barsOf(chart)->barSets().at(0)->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestSummaryChart)
+#include "test_summarychart.moc"
