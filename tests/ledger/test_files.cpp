@@ -1,5 +1,7 @@
 // The three ledger files: exact bytes, round trips, faults reported with file and
 // record, and saves that never damage the previous file.
+#include <sys/stat.h>
+
 #include <QtTest>
 #include <cfloat>
 #include <memory>
@@ -528,6 +530,30 @@ class TestFiles : public QObject {
                         .ok);
             QCOMPARE(settingsFile ? m->settingsDirty : m->dataDirty, false);
             QVERIFY(fileBytes(file) != old);
+        }
+    }
+
+    // Two modes no single umask gives a new file, so a save that drops the mode shows.
+    void saveKeepsTheFileMode_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("owner only") << 0600;
+        QTest::newRow("group writable") << 0664;
+    }
+    void saveKeepsTheFileMode() {
+        QFETCH(int, mode);
+        auto m = freshLedger("household");
+        QVERIFY(saveLedgerData(*m).ok);
+        QVERIFY(saveLedgerSettings(*m, {"食費"}).ok);
+        for (const char* file : {"household.kzd", "household_L"}) {
+            QCOMPARE(::chmod(file, static_cast<mode_t>(mode)), 0);
+        }
+        m->itemAmounts[1][1][1] = 1500;
+        QVERIFY(saveLedgerData(*m).ok);
+        QVERIFY(saveLedgerSettings(*m, {"食費", "光熱費"}).ok);
+        for (const char* file : {"household.kzd", "household_L"}) {
+            struct stat info {};
+            QCOMPARE(::stat(file, &info), 0);
+            QCOMPARE(int(info.st_mode & 07777), mode);
         }
     }
 

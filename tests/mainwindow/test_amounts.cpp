@@ -345,6 +345,16 @@ void TestAmounts::dailyTargetColours() {
     m.viewMode = ledger::ViewMode::Month;
     f.amountBox(4)->setText("10");
     QCOMPARE(textColor(f.rowCaption(4)), kRed);
+
+    // A monthly or yearly target is not held against the shown day.
+    m.viewMode = ledger::ViewMode::Day;
+    m.targetItem = 2;
+    m.targetAmount = 100;
+    for (ledger::TargetPeriod period : {ledger::TargetPeriod::Month, ledger::TargetPeriod::Year}) {
+        m.targetPeriod = period;
+        f.type(3, "500");
+        QCOMPARE(textColor(f.W<QLabel>("Label4")), kBlack);
+    }
 }
 
 QTEST_MAIN(TestAmounts)

@@ -100,6 +100,7 @@ class TestFileCommands : public QObject {
     void damagedLedgerChangesNothing();
     void savingShowsTheLedgerName();
     void failedSaveKeepsFlagsAndOldFile();
+    void failedSettingsSaveIsNoSuccess();
     void failedSaveKeepsWindowOpenOnClosing();
     void unstorableCharactersAreReportedAfterSaving();
     void newLedger();
@@ -381,6 +382,7 @@ void TestFileCommands::savingShowsTheLedgerName() {
     QFile::remove(QStringLiteral("household.kzd"));
     QFile::remove(QStringLiteral("household_L"));
     f.type(3, QStringLiteral("80"));
+    f.type(5, QStringLiteral("7"));  // the last shown row
     f.click(QStringLiteral("Command5"));
     const QList<platform::ShownMessage> shown = takeShown();
     QCOMPARE(shown.size(), 1);
@@ -391,7 +393,7 @@ void TestFileCommands::savingShowsTheLedgerName() {
     QCOMPARE(f.state->dataDirty, false);
     QCOMPARE(f.state->settingsDirty, false);
     QCOMPARE(june15(bytes(QStringLiteral("household.kzd"))),
-             QByteArray("1,1200,0,0,0,80,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\""));
+             QByteArray("1,1200,0,0,0,80,0,0,0,7,0,0,0,0,0,0,0,0,0,0,\"\""));
     QCOMPARE(bytes(QStringLiteral("household_L")),
              cp932("5,1,0,30000,0,1,\"household\",20,\"円\"\r\n0,0,0,0,0,0,0,0,0,0\r\n"
                    "\"食費\"\r\n\"光熱費\"\r\n\"交通費\"\r\n"));
@@ -445,6 +447,24 @@ void TestFileCommands::failedSaveKeepsFlagsAndOldFile() {
     QCOMPARE(takeShown().value(0).title, QStringLiteral("保存完了"));
     QCOMPARE(f.state->dataDirty, false);
     QCOMPARE(f.state->settingsDirty, false);
+}
+
+void TestFileCommands::failedSettingsSaveIsNoSuccess() {
+    MainWindowFixture f;
+    startHousehold(f);
+    f.type(2, QStringLiteral("250"));
+    QFile::remove(QStringLiteral("household_L"));
+    QVERIFY(QDir().mkdir(QStringLiteral("household_L")));  // only the data file can be written
+    f.click(QStringLiteral("Command5"));
+    const QList<platform::ShownMessage> shown = takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].title, QStringLiteral("エラー"));
+    QVERIFY2(
+        shown[0].text.startsWith(QStringLiteral("ファイル「household_L」に保存できませんでした")),
+        qPrintable(shown[0].text));
+    QCOMPARE(june15(bytes(QStringLiteral("household.kzd"))),
+             QByteArray("1,1200,0,250,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\""));
+    QCOMPARE(f.state->dataDirty, false);
 }
 
 void TestFileCommands::failedSaveKeepsWindowOpenOnClosing() {

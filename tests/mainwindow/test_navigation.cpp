@@ -32,6 +32,7 @@ class TestNavigation : public QObject {
     void arrows_data();
     void arrows();
     void entriesSurviveSteppingAwayAndBack();
+    void lastShownRowIsStored();
     void favouriteRowsFillEmptySlots();
     void memoMarkerFollowsTheDay();
     void returnFromMonthSummary_data();
@@ -143,6 +144,16 @@ void TestNavigation::entriesSurviveSteppingAwayAndBack() {
     m.itemAmounts[12][30][7] = 70;
     f.click("Command(3)");
     QCOMPARE(m.itemAmounts[12][30][7], 70.0f);
+}
+
+void TestNavigation::lastShownRowIsStored() {
+    MainWindowFixture f;
+    startOn(f, 6, 15);
+    f.type(5, "40");
+    f.click("Command(4)");
+    QCOMPARE(f.state->itemAmounts[6][15][5], 40.0f);
+    f.click("Command(3)");
+    QCOMPARE(f.amountBox(5)->text(), QStringLiteral("40"));
 }
 
 void TestNavigation::favouriteRowsFillEmptySlots() {

@@ -217,6 +217,7 @@ class TestSettingsDialog : public QObject {
     void categories_fullListRefused();
     void categories_insertAheadOfSelected();
     void categories_removeAndDoubleQuote();
+    void categories_removeKeepsStoredNumbers();
     void categories_clearAllThenCancel();
     void categories_emptyListRefused();
     void reopen_bringsForwardAndCloseBoxDiscards();
@@ -472,6 +473,9 @@ void TestSettingsDialog::typingLimits_doNotCutTextSetByCode() {
     text2->end(false);
     QTest::keyClicks(text2, QStringLiteral("8"));
     QCOMPARE(text2->text(), QStringLiteral("1234567"));  // no further character
+    text2->setSelection(6, 1);
+    QTest::keyClicks(text2, QStringLiteral("0"));
+    QCOMPARE(text2->text(), QStringLiteral("1234560"));  // typed over, no longer than before
     QTest::keyClick(text2, Qt::Key_Backspace);
     QCOMPARE(text2->text(), QStringLiteral("123456"));  // deleting still works
     retype(text2, QStringLiteral("98765432"));
@@ -969,6 +973,30 @@ void TestSettingsDialog::categories_removeAndDoubleQuote() {
     QVERIFY(f.gone());
     QCOMPARE(f.main->categoryBox->itemText(2), QStringLiteral("”特別”費"));
     QCOMPARE(f.state.lastCategoryIndex, uint8_t(2));
+}
+
+void TestSettingsDialog::categories_removeKeepsStoredNumbers() {
+    Fixture f;
+    ledger::LedgerState saved = savedLedger();
+    saved.itemCodes[3][10][2] = 3;  // 交通費
+    Fixture::writeLedger(saved, {"食費", "光熱費", "交通費"}, 1, "household");
+    const QByteArray data = readFile(QStringLiteral("household.kzd"));
+    f.start();
+
+    SettingsDialog* d = f.open();
+    doubleClickItem(D<QListWidget>(d, "List1"), 1);  // 光熱費
+    QCOMPARE(f.state.itemCodes[3][10][2], uint8_t(3));
+    QTest::mouseClick(D<QPushButton>(d, "Command2"), Qt::LeftButton);
+    QVERIFY(f.gone());
+    QCOMPARE(f.state.itemCodes[3][10][2], uint8_t(3));
+
+    d = f.open();
+    doubleClickItem(D<QListWidget>(d, "List1"), 1);
+    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QVERIFY(f.gone());
+    QCOMPARE(f.state.itemCodes[3][10][2], uint8_t(3));
+    f.main->saveLedger();
+    QCOMPARE(readFile(QStringLiteral("household.kzd")), data);
 }
 
 void TestSettingsDialog::categories_clearAllThenCancel() {
