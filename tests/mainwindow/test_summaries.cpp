@@ -129,9 +129,10 @@ void TestSummaries::monthlySummary() {
         put(m, 6, 3, 2, 4, 300);
         put(m, 6, 4, 3, 4, -300);  // 日用品 adds up to 0: an empty row
         put(m, 6, 5, 3, 2, 80);
-        put(m, 6, 10, 2, 7, 700);  // adds rows 6 and 7
-        put(m, 6, 20, 6, 1, 5);    // slot 6: scanned only once row 6 exists
-        put(m, 6, 12, 8, 1, 9);    // slot 8: never scanned with fewer rows
+        put(m, 6, 10, 2, 7, 700);   // adds rows 6 and 7
+        put(m, 6, 20, 6, 1, 5);     // slot 6: scanned only once row 6 exists
+        put(m, 6, 12, 8, 1, 9);     // slot 8: never scanned with fewer rows
+        put(m, 6, 8, 4, 12, 5000);  // a category number beyond 10 from a damaged file
         put(m, 7, 1, 1, 3, 40);
         m.dayMemos[6][3] = "病院";
         m.dayMemos[6][15] = "給料日";
