@@ -294,6 +294,12 @@ void MainWindow::buildPanels() {
                                 twipRect(3000, 720, 975, 375));
     rangeCloseButton = makeButton(dateRangePanel, QStringLiteral("Command10"), mainwindow::kClose,
                                   twipRect(3000, 1200, 975, 375));
+    for (QLineEdit* box :
+         {rangeStartMonthBox, rangeStartDayBox, rangeEndMonthBox, rangeEndDayBox}) {
+        connect(box, &QLineEdit::returnPressed, this, [this, box] { onRangeBoxEnter(box); });
+    }
+    connect(rangeSumButton, &QPushButton::clicked, this, [this] { sumDateRange(); });
+    connect(rangeCloseButton, &QPushButton::clicked, this, [this] { closeDateRangePanel(); });
     dateRangePanel->hide();
 }
 
@@ -355,6 +361,11 @@ void MainWindow::buildMenus() {
     connect(generalSettingsAction, &QAction::triggered, this, [this] { openSettings(); });
     connect(favoriteRowsAction, &QAction::triggered, this, [this] { showFavoriteRows(); });
     connect(monthSummaryAction, &QAction::triggered, this, [this] { showMonthlySummary(); });
+    connect(summaryMenu, &QMenu::aboutToShow, this, [this] { openSummaryMenu(); });
+    connect(yearSummaryAction, &QAction::triggered, this, [this] { showYearlySummary(); });
+    connect(closingDaySummaryAction, &QAction::triggered, this,
+            [this] { showClosingDaySummary(); });
+    connect(dateRangeSummaryAction, &QAction::triggered, this, [this] { showDateRangePanel(); });
 }
 
 int MainWindow::panelHeight() const {

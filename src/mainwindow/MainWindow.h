@@ -10,8 +10,10 @@
 #include <QPointer>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "ledger/LedgerState.h"
+#include "ledger/Summaries.h"
 
 class QAction;
 class QContextMenuEvent;
@@ -111,7 +113,7 @@ class MainWindow : public QMainWindow {
     bool calcPlusPending = false;
     bool calcMinusPending = false;
     float calcOperand = 0;
-    std::array<float, ledger::kRows> categoryTotals{};
+    ledger::CategoryTotals categoryTotals{};  // all 0 between summaries
     std::string chosenLedgerName;
     bool memoOpen = false;
     QPointer<SettingsDialog> settingsDialog;  // the open settings dialog, if any
@@ -158,7 +160,20 @@ class MainWindow : public QMainWindow {
     void checkDailyTarget();                // the daily target check
 
     // --- Summaries ---
-    void showMonthlySummary();  // the monthly summary
+    void openSummaryMenu();     // the menu 集計 opens: menu2's caption, the shown amounts stored
+    void showMonthlySummary();  // the monthly summary, with the month's memo digest on day 0
+    void showYearlySummary();   // January to December, both date boxes emptied
+    void showClosingDaySummary();  // the previous month from the closing day, then the month
+    void showDateRangePanel();     // dateRangePanel shown, the other summaries disabled
+    void sumDateRange();           // the four dates checked, then their totals shown
+    void closeDateRangePanel();    // dateRangePanel hidden, back through the day-forward arrow
+    // Enter in a date box of dateRangePanel: the next box, or the summary from the end-day box.
+    void onRangeBoxEnter(QLineEdit* box);
+    // The passes of one summary into categoryTotals, adding the rows they need, then
+    // showCategoryTotals.
+    void runSummary(const std::vector<ledger::DayRange>& ranges);
+    void showCategoryTotals();  // row i shows category i's total (empty when it is 0)
+    void applyTargetColors();   // the monthly or yearly target after a summary
 
     // --- File commands ---
     // (The signals of all controls and menu entries are connected in MainWindow.cpp.)

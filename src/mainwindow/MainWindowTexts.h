@@ -80,6 +80,7 @@ inline bool isYenWord(const QString& word) {
 }
 
 inline const QString kErrorTitle = QStringLiteral("エラー");
+inline const QString kDateRangeWrong = QStringLiteral("指定の仕方が間違っています");
 
 // --- Colours ---
 inline const QColor kWhite(255, 255, 255);

@@ -1,4 +1,5 @@
-// The daily target check: run on every change of the total while one day is shown.
+// The target colouring: the daily check, run on every change of the total while one day
+// is shown, and the check that follows the monthly, closing-day and yearly summaries.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,5 +43,34 @@ void MainWindow::checkDailyTarget() {
     mainwindow::setTextColor(totalLine, totalRed ? mainwindow::kRed : mainwindow::kBlack);
     for (int i = 1; i <= rows; ++i) {
         mainwindow::setTextColor(rowCaptions[i], rowRed[i] ? mainwindow::kRed : mainwindow::kBlack);
+    }
+}
+
+// After the monthly, closing-day and yearly summaries: row i shows category number i, so a
+// category target looks at row targetItem + 1. A monthly target counts in the month view,
+// a yearly one in the year view; everything else stays black. A target category without a
+// row (fewer rows shown) and a targetItem that names no category colour nothing.
+void MainWindow::applyTargetColors() {
+    const int rows = state.rowCount;
+    bool totalRed = false;
+    int redRow = 0;
+
+    const bool matching = (state.targetPeriod == ledger::TargetPeriod::Month &&
+                           state.viewMode == ledger::ViewMode::Month) ||
+                          (state.targetPeriod == ledger::TargetPeriod::Year &&
+                           state.viewMode == ledger::ViewMode::Year);
+    if (matching) {
+        if (state.targetItem == state.lastCategoryIndex + 1) {
+            totalRed = singleValue(totalLine->text()) > state.targetAmount;
+        } else if (state.targetItem <= state.lastCategoryIndex) {
+            const int r = state.targetItem + 1;
+            if (r <= rows && singleValue(amountBoxes[r]->text()) > state.targetAmount) redRow = r;
+        }
+    }
+
+    mainwindow::setTextColor(totalLine, totalRed ? mainwindow::kRed : mainwindow::kBlack);
+    for (int i = 1; i <= rows; ++i) {
+        mainwindow::setTextColor(rowCaptions[i],
+                                 i == redRow ? mainwindow::kRed : mainwindow::kBlack);
     }
 }

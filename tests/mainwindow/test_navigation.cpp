@@ -289,7 +289,7 @@ void TestNavigation::monthArrowsInMonthView() {
     QCOMPARE(monthBoxText(f), QStringLiteral("12"));
     QCOMPARE(dayBoxText(f), QString());
     QCOMPARE(m.itemAmounts[1][0][3], 42.0f);
-    QCOMPARE(f.amountBox(3)->text(), QStringLiteral("42"));  // left to the monthly summary
+    QCOMPARE(f.amountBox(3)->text(), QString());  // December's summary: no entries
 }
 
 QTEST_MAIN(TestNavigation)

@@ -1,6 +1,7 @@
 // Draws the pictures of docs/: the main window at the first start, a loaded ledger with
-// ten rows, the file list and favourite rows panels, and the settings dialog for a new
-// and for a loaded ledger. Works in a temporary folder with a fixed date and message
+// ten rows, the file list and favourite rows panels, the settings dialog for a new and
+// for a loaded ledger, and the summaries (the month with a red target row, the year and
+// the date-range panel). Works in a temporary folder with a fixed date and message
 // boxes answered from a queue, so every run draws the same pictures.
 //
 // Usage: screenshots OUTPUT_FOLDER (the folder must exist).
@@ -10,8 +11,11 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -99,6 +103,46 @@ void writeLedger(const std::string& name, uint8_t startRows, bool withDay) {
     }
 }
 
+// A year of household spending with a monthly target on 食費 that June exceeds.
+void writeSummaryLedger(const std::string& name) {
+    ledger::LedgerState m;
+    ledger::fillDaysInMonth(m);
+    m.ledgerName = name;
+    m.startRowCount = 5;
+    m.currencyUnit = "円";
+    m.closingDay = 25;
+    m.targetPeriod = ledger::TargetPeriod::Month;
+    m.targetItem = 0;  // 食費
+    m.targetAmount = 30000;
+    m.lastCategoryIndex = static_cast<uint8_t>(kCategories.size() - 1);
+    for (int mo = 1; mo <= 12; ++mo) {
+        for (int d = 1; d <= ledger::lastDayOfMonth(m, mo); ++d) {
+            int row = 0;
+            auto add = [&](int code, float amount) {
+                ++row;
+                m.itemCodes[mo][d][row] = static_cast<uint8_t>(code);
+                m.itemAmounts[mo][d][row] = amount;
+            };
+            add(1, static_cast<float>(620 + (d * 137 + mo * 61) % 900));  // 食費 every day
+            if (d % 3 == 0) add(3, 420);                                  // 交通費
+            if (d == 25) add(2, static_cast<float>(8200 + mo * 150));     // 光熱費
+            if (d % 7 == 2) add(4, static_cast<float>(380 + d * 20));     // 日用品
+            if (d % 7 == 6) add(5, 1850);                                 // 外食
+            if (mo == 6 && d == 12) add(6, 2400);                         // 医療費
+        }
+    }
+    m.dayMemos[6][12] = "歯医者";
+    m.dayMemos[6][25] = "電気代の請求";
+    if (!ledger::saveLedgerData(m).ok || !ledger::saveLedgerSettings(m, kCategories).ok) {
+        qFatal("cannot write the ledger %s", name.c_str());
+    }
+}
+
+void triggerSummary(MainWindow& w, QAction* action) {
+    emit w.summaryMenu->aboutToShow();
+    action->trigger();
+}
+
 // The main window as the program starts it.
 std::unique_ptr<MainWindow> start(ledger::LedgerState& state) {
     auto w = std::make_unique<MainWindow>(state);
@@ -175,6 +219,31 @@ int main(int argc, char** argv) {
     // The settings dialog of the loaded ledger.
     w->openSettings();
     saveShot(topLevel(QStringLiteral("Form2")), QStringLiteral("settings-loaded.png"));
+
+    w.reset();
+
+    // The summaries of a year of spending: June with its totals and 食費 over the monthly
+    // target, the whole year, and 1 to 15 June from the date-range panel.
+    writeSummaryLedger("household2026");
+    if (!ledger::writeStartupFile(1, "household2026").ok) qFatal("cannot write M_sys");
+    ledger::LedgerState summaryState;
+    w = start(summaryState);
+    triggerSummary(*w, w->monthSummaryAction);
+    Save(w.get(), QStringLiteral("summary-month.png"));
+    triggerSummary(*w, w->yearSummaryAction);
+    Save(w.get(), QStringLiteral("summary-year.png"));
+    QTest::mouseClick(w->dateArrows[3], Qt::LeftButton);  // back to a day
+    triggerSummary(*w, w->dateRangeSummaryAction);
+    const QString range[] = {QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("6"),
+                             QStringLiteral("15")};
+    QLineEdit* boxes[] = {w->rangeStartMonthBox, w->rangeStartDayBox, w->rangeEndMonthBox,
+                          w->rangeEndDayBox};
+    for (int i = 0; i < 4; ++i) {
+        boxes[i]->selectAll();
+        QTest::keyClicks(boxes[i], range[i]);
+        QTest::keyClick(boxes[i], Qt::Key_Return);
+    }
+    Save(w.get(), QStringLiteral("frame3.png"));
 
     const QList<platform::ShownMessage> shown = platform::testing::takeShown();
     for (const platform::ShownMessage& box : shown) {

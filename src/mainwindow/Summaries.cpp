@@ -1,0 +1,146 @@
+// The summaries of the menu 集計: the month, the year, the month ending on the closing day
+// and any span of days, laid into the entry rows (row i shows category number i), and the
+// date-range panel. The summing itself is ledger::sumDayRange.
+#include "ledger/Summaries.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "ledger/Numbers.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowTexts.h"
+#include "mainwindow/RowLabel.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Text.h"
+#include "platform/Twips.h"
+
+using platform::fromUtf8;
+using platform::toUtf8;
+
+namespace {
+
+double valueOf(const QLineEdit* box) { return ledger::numericValue(toUtf8(box->text())); }
+
+void focusWhole(QLineEdit* box) {
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+}  // namespace
+
+void MainWindow::openSummaryMenu() {
+    if (!monthBox->text().isEmpty()) {
+        monthSummaryAction->setText(monthBox->text() + mainwindow::kMonthSummarySuffix);
+    } else {
+        monthSummaryAction->setEnabled(false);
+        closingDaySummaryAction->setEnabled(false);
+    }
+    // In a summary view the shown totals land on day 0, the scratch day.
+    storeAmounts();
+}
+
+void MainWindow::showMonthlySummary() {
+    dayBox->clear();
+    state.viewMode = ledger::ViewMode::Month;
+    const int m = currentMonth();
+    if (m >= 0 && m < ledger::kMonths) state.dayMemos[m][0] = ledger::monthMemoDigest(state, m);
+    runSummary(ledger::monthRanges(state, m));
+    applyTargetColors();
+}
+
+// The window takes no input and shows the wait cursor from the first step to the last;
+// the keyboard focus comes back where it was.
+void MainWindow::showYearlySummary() {
+    const QPointer<QWidget> focused = focusWidget();
+    setEnabled(false);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    monthBox->clear();
+    dayBox->clear();
+    state.viewMode = ledger::ViewMode::Year;
+    runSummary(ledger::yearRanges(state));
+    applyTargetColors();
+    setEnabled(true);
+    QGuiApplication::restoreOverrideCursor();
+    if (focused != nullptr) focused->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::showClosingDaySummary() {
+    dayBox->clear();
+    state.viewMode = ledger::ViewMode::Month;
+    runSummary(ledger::closingDayRanges(state, currentMonth()));
+    applyTargetColors();
+}
+
+// Each pass starts by emptying the shown rows; rows it adds are new and empty, so emptying
+// them again before the next pass changes nothing.
+void MainWindow::runSummary(const std::vector<ledger::DayRange>& ranges) {
+    for (const ledger::DayRange& range : ranges) {
+        const int rows = state.rowCount;
+        for (int i = 1; i <= rows; ++i) {
+            if (!amountBoxes[i]->text().isEmpty()) amountBoxes[i]->clear();
+            rowCaptions[i]->clear();
+        }
+        const int needed = ledger::sumDayRange(state, range, rows, categoryTotals);
+        while (state.rowCount < needed) addRow();
+    }
+    showCategoryTotals();
+}
+
+// Each amount is set before its caption, and each change of a box recomputes the total.
+void MainWindow::showCategoryTotals() {
+    const int rows = state.rowCount;
+    for (int i = 1; i <= rows; ++i) {
+        if (categoryTotals[i] == 0) continue;
+        amountBoxes[i]->setText(fromUtf8(ledger::numberText(categoryTotals[i])));
+        categoryTotals[i] = 0;
+        rowCaptions[i]->setText(categoryName(i - 1));
+    }
+}
+
+void MainWindow::showDateRangePanel() {
+    dateRangePanel->move(platform::px(120), platform::px(120));
+    dateRangePanel->show();
+    dateRangePanel->raise();
+    monthSummaryAction->setEnabled(false);
+    yearSummaryAction->setEnabled(false);
+    closingDaySummaryAction->setEnabled(false);
+    focusWhole(rangeStartMonthBox);
+}
+
+void MainWindow::sumDateRange() {
+    const ledger::DateRangeInput input{valueOf(rangeStartMonthBox), valueOf(rangeStartDayBox),
+                                       valueOf(rangeEndMonthBox), valueOf(rangeEndDayBox)};
+    const std::optional<std::vector<ledger::DayRange>> ranges = ledger::dateRanges(state, input);
+    if (!ranges) {
+        platform::showMessage(mainwindow::kDateRangeWrong, mainwindow::kErrorTitle,
+                              platform::Icon::Exclamation, platform::Buttons::OK, false, this);
+        return;
+    }
+    dayBox->clear();
+    runSummary(*ranges);
+}
+
+void MainWindow::closeDateRangePanel() {
+    dateRangePanel->hide();
+    monthSummaryAction->setEnabled(true);
+    yearSummaryAction->setEnabled(true);
+    closingDaySummaryAction->setEnabled(true);
+    stepDate(4);
+}
+
+void MainWindow::onRangeBoxEnter(QLineEdit* box) {
+    if (box == rangeStartMonthBox) {
+        focusWhole(rangeStartDayBox);
+    } else if (box == rangeStartDayBox) {
+        focusWhole(rangeEndMonthBox);
+    } else if (box == rangeEndMonthBox) {
+        focusWhole(rangeEndDayBox);
+    } else {
+        sumDateRange();
+        focusWhole(rangeStartMonthBox);
+    }
+}
