@@ -1,6 +1,6 @@
 // The main window: one day's entry rows, the total, the target line, the date arrows,
 // the menus and the three hidden panels. Its behaviour is split by topic over the .cpp
-// files of src/mainwindow, src/summaries and src/settings; all are members of this class.
+// files of src/mainwindow; all are members of this class.
 //
 // Controls are public: the settings dialog and the memo window work on them directly,
 // and tests find them by objectName.

@@ -229,9 +229,9 @@ int main(int argc, char** argv) {
     ledger::LedgerState summaryState;
     w = start(summaryState);
     triggerSummary(*w, w->monthSummaryAction);
-    Save(w.get(), QStringLiteral("summary-month.png"));
+    saveShot(w.get(), QStringLiteral("summary-month.png"));
     triggerSummary(*w, w->yearSummaryAction);
-    Save(w.get(), QStringLiteral("summary-year.png"));
+    saveShot(w.get(), QStringLiteral("summary-year.png"));
     QTest::mouseClick(w->dateArrows[3], Qt::LeftButton);  // back to a day
     triggerSummary(*w, w->dateRangeSummaryAction);
     const QString range[] = {QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("6"),
@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
         QTest::keyClicks(boxes[i], range[i]);
         QTest::keyClick(boxes[i], Qt::Key_Return);
     }
-    Save(w.get(), QStringLiteral("frame3.png"));
+    saveShot(w.get(), QStringLiteral("date-range.png"));
 
     const QList<platform::ShownMessage> shown = platform::testing::takeShown();
     for (const platform::ShownMessage& box : shown) {
