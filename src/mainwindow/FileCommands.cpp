@@ -95,6 +95,7 @@ void MainWindow::newLedger() {
         return;
     }
     blankRows(*this);
+    setShownSummary(ShownSummary::None);
     state.selectedRow = 1;
     state.lastCategoryIndex = 1;  // the two categories the settings dialog offers a new ledger
     calcPlusPending = false;

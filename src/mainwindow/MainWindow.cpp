@@ -354,6 +354,9 @@ void MainWindow::buildMenus() {
     separatorBeforeVersion = separator(helpMenu, QStringLiteral("haihun3"));
     versionAction = item(helpMenu, QStringLiteral("menu11"), mainwindow::kVersionInfo, true);
 
+    chartSeparator = separator(summaryMenu, QStringLiteral("chartSeparator"));
+    chartAction = item(summaryMenu, QStringLiteral("showChart"), mainwindow::kShowChart, false);
+
     connect(newLedgerAction, &QAction::triggered, this, [this] { newLedger(); });
     connect(openAction, &QAction::triggered, this, [this] { showFileList(); });
     connect(saveAction, &QAction::triggered, this, [this] { saveLedger(); });
@@ -366,6 +369,7 @@ void MainWindow::buildMenus() {
     connect(closingDaySummaryAction, &QAction::triggered, this,
             [this] { showClosingDaySummary(); });
     connect(dateRangeSummaryAction, &QAction::triggered, this, [this] { showDateRangePanel(); });
+    connect(chartAction, &QAction::triggered, this, [this] { showSummaryChart(); });
 }
 
 int MainWindow::panelHeight() const {

@@ -31,6 +31,7 @@ class QWidget;
 class SettingsDialog;
 class MemoWindow;
 class RowLabel;
+class SummaryChart;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -103,6 +104,8 @@ class MainWindow : public QMainWindow {
     QAction* yearSummaryAction = nullptr;        // "menu5"
     QAction* closingDaySummaryAction = nullptr;  // "menu8"
     QAction* dateRangeSummaryAction = nullptr;   // "menu9"
+    QAction* chartSeparator = nullptr;           // "chartSeparator"
+    QAction* chartAction = nullptr;              // "showChart": グラフで見る
     QMenu* helpMenu = nullptr;                   // "menu03": ヘルプ
     QAction* helpFileAction = nullptr;           // "menu10"
     QAction* separatorBeforeVersion = nullptr;   // "haihun3"
@@ -117,7 +120,11 @@ class MainWindow : public QMainWindow {
     std::string chosenLedgerName;
     bool memoOpen = false;
     QPointer<SettingsDialog> settingsDialog;  // the open settings dialog, if any
-    MemoWindow* memoWindow = nullptr;         // created at its first opening
+    // Which summary the rows show; None while they show a day (or nothing).
+    enum class ShownSummary { None, Month, ClosingDay, Year, DateRange };
+    ShownSummary shownSummary = ShownSummary::None;
+    SummaryChart* summaryChart = nullptr;  // created at its first opening
+    MemoWindow* memoWindow = nullptr;      // created at its first opening
 
     // --- Start-up and ledger loading ---
     void startUp();
@@ -174,6 +181,11 @@ class MainWindow : public QMainWindow {
     void runSummary(const std::vector<ledger::DayRange>& ranges);
     void showCategoryTotals();  // row i shows category i's total (empty when it is 0)
     void applyTargetColors();   // the monthly or yearly target after a summary
+
+    // --- The chart of the shown summary ---
+    void setShownSummary(ShownSummary summary);  // chartAction and an open chart follow
+    void showSummaryChart();                     // opens the chart beside the window
+    void updateSummaryChart();                   // the open chart from the rows
 
     // --- File commands ---
     // (The signals of all controls and menu entries are connected in MainWindow.cpp.)

@@ -58,6 +58,7 @@ inline const QString kClosingDaySummary = QStringLiteral("〆日で集計");
 inline const QString kDateRangeSummary = QStringLiteral("指定日集計");
 inline const QString kHelpFile = QStringLiteral("ヘルプファイル");
 inline const QString kVersionInfo = QStringLiteral("バージョン情報");
+inline const QString kShowChart = QStringLiteral("グラフで見る");
 
 // The target line: "目標：" P "の" I "は" A currency "以内におさえるぞ！".
 inline const QString kTargetStart = QStringLiteral("目標：");

@@ -142,6 +142,7 @@ void MainWindow::showDay() {
     int m = 0;
     int d = 0;
     if (!shownDate(m, d)) return;
+    setShownSummary(ShownSummary::None);
     const int rows = state.rowCount;
     for (int r = 1; r <= rows; ++r) {
         uint8_t& code = state.itemCodes[m][d][r];

@@ -127,6 +127,7 @@ bool MainWindow::loadLedger() {
     updateTotalCaption();
     if (!state.ledgerLoaded) enableLedgerMenus();
     state.ledgerLoaded = true;
+    setShownSummary(ShownSummary::None);
     return true;
 }
 

@@ -50,6 +50,7 @@ void MainWindow::showMonthlySummary() {
     if (m >= 0 && m < ledger::kMonths) state.dayMemos[m][0] = ledger::monthMemoDigest(state, m);
     runSummary(ledger::monthRanges(state, m));
     applyTargetColors();
+    setShownSummary(ShownSummary::Month);
 }
 
 // The window takes no input and shows the wait cursor from the first step to the last;
@@ -63,6 +64,7 @@ void MainWindow::showYearlySummary() {
     state.viewMode = ledger::ViewMode::Year;
     runSummary(ledger::yearRanges(state));
     applyTargetColors();
+    setShownSummary(ShownSummary::Year);
     setEnabled(true);
     QGuiApplication::restoreOverrideCursor();
     if (focused != nullptr) focused->setFocus(Qt::OtherFocusReason);
@@ -73,6 +75,7 @@ void MainWindow::showClosingDaySummary() {
     state.viewMode = ledger::ViewMode::Month;
     runSummary(ledger::closingDayRanges(state, currentMonth()));
     applyTargetColors();
+    setShownSummary(ShownSummary::ClosingDay);
 }
 
 // Each pass starts by emptying the shown rows; rows it adds are new and empty, so emptying
@@ -122,6 +125,7 @@ void MainWindow::sumDateRange() {
     }
     dayBox->clear();
     runSummary(*ranges);
+    setShownSummary(ShownSummary::DateRange);
 }
 
 void MainWindow::closeDateRangePanel() {

@@ -1,0 +1,95 @@
+// The chart of the shown summary: opened from the menu 集計 beside the main window, and
+// following the rows while it is open (a new summary, the month arrows in the month view,
+// a day shown again).
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+#include "chart/SummaryChart.h"
+#include "ledger/Numbers.h"
+#include "mainwindow/Colors.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowTexts.h"
+#include "mainwindow/RowLabel.h"
+#include "platform/Text.h"
+
+namespace {
+
+const QString kClosingDayTitle = QStringLiteral("月の〆日集計");
+const QString kTotalTitle = QStringLiteral("　合計 %1%2");  // ideographic space
+
+double valueOf(const QLineEdit* box) { return ledger::numericValue(platform::toUtf8(box->text())); }
+
+}  // namespace
+
+void MainWindow::setShownSummary(ShownSummary summary) {
+    shownSummary = summary;
+    chartAction->setEnabled(summary != ShownSummary::None);
+    if (summaryChart != nullptr && summaryChart->isVisible()) updateSummaryChart();
+}
+
+// Left of the main window when the screen has room there, otherwise right of it; the
+// memo window opens on the right.
+void MainWindow::showSummaryChart() {
+    if (summaryChart == nullptr) summaryChart = new SummaryChart(this);
+    updateSummaryChart();
+    const QRect main = frameGeometry();
+    const QScreen* screen = this->screen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+    const int width = summaryChart->frameGeometry().width();
+    int left = main.left() - width;
+    if (available.isValid() && left < available.left()) left = main.right() + 1;
+    summaryChart->move(left, main.top());
+    summaryChart->show();
+    summaryChart->raise();
+}
+
+void MainWindow::updateSummaryChart() {
+    if (summaryChart == nullptr) return;
+    SummaryChartData data;
+    data.summaryShown = shownSummary != ShownSummary::None;
+    if (!data.summaryShown) {
+        summaryChart->showData(data);
+        return;
+    }
+    data.currencyWord = platform::fromUtf8(state.currencyUnit);
+    for (int i = 1; i <= state.rowCount; ++i) {
+        if (rowCaptions[i]->text().isEmpty()) continue;
+        data.bars.append({rowCaptions[i]->text(), valueOf(amountBoxes[i]),
+                          mainwindow::textColor(rowCaptions[i]) == mainwindow::kRed});
+    }
+
+    switch (shownSummary) {
+        case ShownSummary::Month:
+            data.title = monthBox->text() + mainwindow::kMonthSummarySuffix;
+            break;
+        case ShownSummary::ClosingDay:
+            data.title = monthBox->text() + kClosingDayTitle;
+            break;
+        case ShownSummary::Year:
+            data.title = mainwindow::kYearSummary;
+            break;
+        case ShownSummary::DateRange:
+            data.title = rangeStartMonthBox->text() + mainwindow::kMonth +
+                         rangeStartDayBox->text() + mainwindow::kFromDay +
+                         rangeEndMonthBox->text() + mainwindow::kMonth + rangeEndDayBox->text() +
+                         mainwindow::kToDay;
+            break;
+        case ShownSummary::None:
+            break;
+    }
+    data.title += kTotalTitle.arg(totalLine->text(), data.currencyWord);
+
+    // The target applies where the colouring after a summary looks at it: a monthly target
+    // in the month view, a yearly one in the year view, never after a date range.
+    const bool matching = shownSummary != ShownSummary::DateRange &&
+                          ((state.targetPeriod == ledger::TargetPeriod::Month &&
+                            state.viewMode == ledger::ViewMode::Month) ||
+                           (state.targetPeriod == ledger::TargetPeriod::Year &&
+                            state.viewMode == ledger::ViewMode::Year));
+    if (matching && state.targetItem <= state.lastCategoryIndex + 1)
+        data.target = state.targetAmount;
+    summaryChart->showData(data);
+}

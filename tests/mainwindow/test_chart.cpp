@@ -1,0 +1,163 @@
+// The chart of the shown summary through the window: enabled only while a summary is
+// shown, its bars, red bars and target line from each summary kind, and following the rows.
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHorizontalStackedBarSeries>
+#include <QLineSeries>
+
+#include "MainWindowFixture.h"
+#include "chart/SummaryChart.h"
+
+namespace {
+
+const std::vector<std::string> kCategories = {"食費", "光熱費", "交通費"};
+
+void put(ledger::LedgerState& m, int month, int day, int row, int code, float amount) {
+    m.itemCodes[month][day][row] = static_cast<uint8_t>(code);
+    m.itemAmounts[month][day][row] = amount;
+}
+
+// 15 June 2023; June: 食費 3000 and 光熱費 500; July: 交通費 700; a target on 食費.
+MainWindow& startWith(MainWindowFixture& f, ledger::TargetPeriod period, float target) {
+    ledger::LedgerState m;
+    ledger::fillDaysInMonth(m);
+    m.ledgerName = "kakeibo";
+    m.startRowCount = 5;
+    m.closingDay = 20;
+    m.currencyUnit = "円";
+    m.targetPeriod = period;
+    m.targetItem = 0;  // 食費
+    m.targetAmount = target;
+    put(m, 6, 2, 1, 1, 1000);
+    put(m, 6, 10, 1, 1, 2000);
+    put(m, 6, 10, 2, 2, 500);
+    put(m, 7, 1, 1, 3, 700);
+    MainWindowFixture::writeLedger(m, kCategories);
+    return f.start();
+}
+
+bool choose(const MainWindowFixture& f, const QString& entry) {
+    emit f.W<QMenu>("menu02")->aboutToShow();
+    QAction* action = f.Action(entry);
+    if (!action->isEnabled()) return false;
+    action->trigger();
+    return true;
+}
+
+SummaryChart* chartOf(const MainWindowFixture& f) {
+    return f.window->findChild<SummaryChart*>(QStringLiteral("summaryChart"));
+}
+
+// The bars as "label=amount" (a red bar as "label=amount!"), then "| target N" when drawn.
+QString drawn(const SummaryChart& c) {
+    QStringList out;
+    QChart* chart = c.chartView->chart();
+    for (QAbstractSeries* s : chart->series()) {
+        if (auto* bars = qobject_cast<QHorizontalStackedBarSeries*>(s)) {
+            QBarSet* normal = bars->barSets().at(0);
+            QBarSet* red = bars->barSets().at(1);
+            for (int i = 0; i < normal->count(); ++i) {
+                const bool isRed = red->at(i) != 0;
+                out << c.data().bars.at(i).category + "=" +
+                           QString::number(isRed ? red->at(i) : normal->at(i)) + (isRed ? "!" : "");
+            }
+        }
+        if (auto* line = qobject_cast<QLineSeries*>(s)) {
+            out << QStringLiteral("| target %1").arg(line->at(0).x());
+        }
+    }
+    return out.join(' ');
+}
+
+}  // namespace
+
+class TestChart : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void enabledOnlyWithASummary() {
+        MainWindowFixture f;
+        startWith(f, ledger::TargetPeriod::Month, 2500);
+        emit f.W<QMenu>("menu02")->aboutToShow();
+        QVERIFY(!f.Action("showChart")->isEnabled());
+        QVERIFY(choose(f, "menu2"));
+        QVERIFY(f.Action("showChart")->isEnabled());
+        f.click(QStringLiteral("Command(4)"));  // back to a day
+        QVERIFY(!f.Action("showChart")->isEnabled());
+    }
+
+    void monthWithRedBarAndTarget() {
+        MainWindowFixture f;
+        startWith(f, ledger::TargetPeriod::Month, 2500);
+        QVERIFY(choose(f, "menu2"));
+        QVERIFY(choose(f, "showChart"));
+        SummaryChart* chart = chartOf(f);
+        QVERIFY(chart && chart->isVisible());
+        QCOMPARE(drawn(*chart), QStringLiteral("食費=3000! 光熱費=500 | target 2500"));
+        QCOMPARE(chart->chartView->chart()->title(), QStringLiteral("6月の集計　合計 3500円"));
+        QCOMPARE(chart->data().bars.at(0).category, QStringLiteral("食費"));
+
+        // The month arrows in the month view: July's totals, nothing over the target.
+        f.click(QStringLiteral("Command(2)"));
+        QCOMPARE(drawn(*chart), QStringLiteral("交通費=700 | target 2500"));
+
+        // Back to a day: the chart says that no summary is shown.
+        f.click(QStringLiteral("Command(4)"));
+        QVERIFY(chart->chartView->isHidden());
+        QVERIFY(!chart->noSummaryLabel->isHidden());
+    }
+
+    void targetLineFollowsTheColouringRule_data() {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("yearly target, year view")
+            << 2 << "menu5"
+            << "食費=3000! 光熱費=500 交通費=700 | target 2500";
+        QTest::newRow("monthly target, year view") << 1 << "menu5"
+                                                   << "食費=3000 光熱費=500 交通費=700";
+        QTest::newRow("yearly target, month view") << 2 << "menu2"
+                                                   << "食費=3000 光熱費=500";
+        QTest::newRow("monthly target, closing day") << 1 << "menu8"
+                                                     << "食費=3000! 光熱費=500 | target 2500";
+        QTest::newRow("daily target, month view") << 0 << "menu2"
+                                                  << "食費=3000 光熱費=500";
+    }
+    void targetLineFollowsTheColouringRule() {
+        QFETCH(int, period);
+        QFETCH(QString, entry);
+        QFETCH(QString, expected);
+        MainWindowFixture f;
+        startWith(f, static_cast<ledger::TargetPeriod>(period), 2500);
+        QVERIFY(choose(f, "showChart") == false);  // nothing to chart yet
+        QVERIFY(choose(f, entry));
+        QVERIFY(choose(f, "showChart"));
+        QCOMPARE(drawn(*chartOf(f)), expected);
+    }
+
+    // A date range never has the target drawn; an open chart follows each new summary.
+    void dateRangeAndFollowing() {
+        MainWindowFixture f;
+        startWith(f, ledger::TargetPeriod::Month, 1500);
+        QVERIFY(choose(f, "menu9"));
+        f.W<QLineEdit>("Text3")->setText("6");
+        f.W<QLineEdit>("Text4")->setText("5");
+        f.W<QLineEdit>("Text5")->setText("6");
+        f.W<QLineEdit>("Text6")->setText("30");
+        f.click(QStringLiteral("Command9"));
+        QVERIFY(choose(f, "showChart"));
+        SummaryChart* chart = chartOf(f);
+        QCOMPARE(drawn(*chart), QStringLiteral("食費=2000 光熱費=500"));
+        QCOMPARE(chart->chartView->chart()->title(),
+                 QStringLiteral("6月5日から6月30日まで　合計 2500円"));
+
+        f.click(QStringLiteral("Command10"));  // 終了: back to the day
+        QVERIFY(!chart->noSummaryLabel->isHidden());
+        QVERIFY(choose(f, "menu2"));
+        QCOMPARE(drawn(*chart), QStringLiteral("食費=3000! 光熱費=500 | target 1500"));
+    }
+};
+
+QTEST_MAIN(TestChart)
+#include "test_chart.moc"
