@@ -129,6 +129,7 @@ void MainWindow::buildWindow() {
     mainwindow::setBackColor(memoMarker, mainwindow::kMemoBack);
     mainwindow::setTextColor(memoMarker, mainwindow::kRed);
     memoMarker->hide();
+    connect(memoButton, &QPushButton::clicked, this, [this] { toggleMemoWindow(); });
 
     // Category line.
     categoryBox = named(new QComboBox(client), QStringLiteral("Combo1"));
@@ -355,6 +356,8 @@ void MainWindow::buildMenus() {
     connect(generalSettingsAction, &QAction::triggered, this, [this] { openSettings(); });
     connect(favoriteRowsAction, &QAction::triggered, this, [this] { showFavoriteRows(); });
     connect(monthSummaryAction, &QAction::triggered, this, [this] { showMonthlySummary(); });
+    connect(helpFileAction, &QAction::triggered, this, [this] { openHelpFile(); });
+    connect(versionAction, &QAction::triggered, this, [this] { showVersionInfo(); });
 }
 
 int MainWindow::panelHeight() const {

@@ -172,6 +172,13 @@ class MainWindow : public QMainWindow {
     void quit();
     bool mayClose();  // true when the window may close
 
+    // --- Memo window ---
+    void toggleMemoWindow();  // the memo button: opens or closes the memo window
+
+    // --- Help ---
+    void openHelpFile();     // help.txt of the working directory, with the desktop's viewer
+    void showVersionInfo();  // the version box
+
     // --- Settings, favourite rows ---
     void openSettings();
     void showFavoriteRows();

@@ -3,7 +3,3 @@
 
 // Summaries.
 void MainWindow::showMonthlySummary() {}
-
-// Memo window.
-void MainWindow::refreshMemoWindow() {}
-void MainWindow::storeMemo() {}
