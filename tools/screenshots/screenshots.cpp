@@ -1,7 +1,8 @@
 // Draws the pictures of docs/: the main window at the first start, a loaded ledger with
-// ten rows, the file list and favourite rows panels, and the settings dialog for a new
-// and for a loaded ledger. Works in a temporary folder with a fixed date and message
-// boxes answered from a queue, so every run draws the same pictures.
+// ten rows, the desktop with the memo window open beside it, the file list and favourite
+// rows panels, and the settings dialog for a new and for a loaded ledger. Works in a temporary
+// folder with a fixed date and message boxes answered from a queue, so every run draws the same
+// pictures.
 //
 // Usage: screenshots OUTPUT_FOLDER (the folder must exist).
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -53,6 +55,20 @@ void Save(QWidget* w, const QString& file) {
         return;
     }
     std::printf("%s %dx%d\n", qPrintable(path), w->width(), w->height());
+}
+
+// A part of the desktop, as the screen shows it: the windows together with their places.
+void SaveDesktop(const QRect& area, const QString& file) {
+    settle(nullptr);
+    const QString path = QDir(outputFolder).filePath(file);
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
+                                                                      area.width(), area.height());
+    if (!shot.save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        failed = true;
+        return;
+    }
+    std::printf("%s %dx%d\n", qPrintable(path), shot.width(), shot.height());
 }
 
 template <typename T = QWidget>
@@ -155,8 +171,18 @@ int main(int argc, char** argv) {
     QTest::mouseClick(find(*w, QStringLiteral("Label(2)")), Qt::LeftButton);
     Save(w.get(), QStringLiteral("ledger-10rows.png"));
 
-    // The file list panel with one name picked.
+    // The memo of the day in the memo window beside the main window.
+    QTest::mouseClick(find(*w, QStringLiteral("Command4")), Qt::LeftButton);
+    QWidget* memo = topLevel(QStringLiteral("Form3"));
+    settle(memo);
+    SaveDesktop(w->frameGeometry().united(memo->frameGeometry()), QStringLiteral("memo.png"));
+    QTest::mouseClick(find(*w, QStringLiteral("Command4")), Qt::LeftButton);
+
+    // The file list panel with one name picked. Showing the memo counts as a change of the
+    // ledger, so the panel first asks whether to save; the answer is no.
+    platform::testing::queueAnswer(platform::Answer::No);
     w->showFileList();
+    platform::testing::takeShown();
     auto* list = find<QListWidget>(*w, QStringLiteral("File1"));
     if (list->count() > 0) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
