@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QListWidget>
 #include <QPlainTextEdit>
 
 #include "ledger/Cp932.h"
@@ -24,14 +25,22 @@ const QString kCloseCaption = QStringLiteral("メモを閉じる");
 const QString kWarning = QStringLiteral("「\"」は使わないようにしてください");
 
 // household with two categories, saved and named in M_sys; June 15 is today.
-void writeHousehold(ledger::LedgerState& m) {
+void writeHousehold(ledger::LedgerState& m, const std::string& name = "household") {
     ledger::fillDaysInMonth(m);
-    m.ledgerName = "household";
+    m.ledgerName = name;
     m.startRowCount = 5;
     m.closingDay = 20;
     m.currencyUnit = "円";
     m.autoLoad = 1;
-    MainWindowFixture::writeLedger(m, {"食費", "光熱費"});
+    MainWindowFixture::writeLedger(m, {"食費", "光熱費"}, name == "household");
+}
+
+// Chooses a menu entry as a person would: its menu opens, then the entry.
+void choose(MainWindowFixture& f, const QString& menu, const QString& entry) {
+    emit f.W<QMenu>(menu)->aboutToShow();
+    QAction* action = f.Action(entry);
+    QVERIFY(action->isEnabled());
+    action->trigger();
 }
 
 QByteArray bytes(const QString& file) {
@@ -93,6 +102,9 @@ class TestMemo : public QObject {
     void unchangedMemoKeepsItsBytes_data();
     void unchangedMemoKeepsItsBytes();
     void typedMemoThroughSaveAndLoad();
+    void fileCommandsStoreTheOpenMemo_data();
+    void fileCommandsStoreTheOpenMemo();
+    void anotherLedgerShowsItsOwnMemo();
 };
 
 void TestMemo::openTypeCloseAndReopen() {
@@ -364,6 +376,78 @@ void TestMemo::typedMemoThroughSaveAndLoad() {
     ledger::LedgerReadResult saved = ledger::readLedgerFiles("household");
     QVERIFY(saved.contents != nullptr);
     QCOMPARE(saved.contents->dayMemos[6][15], std::string("①　髙島屋、1,500\r\n\r\n”完”"));
+}
+
+void TestMemo::fileCommandsStoreTheOpenMemo_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("保存") << "save";
+    QTest::newRow("終了, はい") << "quit";
+    QTest::newRow("ファイルから読み出し, はい") << "open";
+}
+
+// What is typed in the open memo window is saved with the amounts: a save never leaves it
+// out while saying that it saved.
+void TestMemo::fileCommandsStoreTheOpenMemo() {
+    QFETCH(QString, command);
+    MainWindowFixture f;
+    ledger::LedgerState written;
+    writeHousehold(written);
+    MainWindow& w = f.start();
+    f.click(QStringLiteral("Command4"));
+    typeMemo(QStringLiteral("開いたまま"));
+    f.type(1, QStringLiteral("300"));
+
+    if (command == QStringLiteral("save")) {
+        f.click(QStringLiteral("Command5"));
+    } else if (command == QStringLiteral("quit")) {
+        platform::testing::queueAnswer(platform::Answer::Yes);
+        choose(f, QStringLiteral("menu00"), QStringLiteral("end"));
+        QVERIFY(!w.isVisible());
+    } else {
+        platform::testing::queueAnswer(platform::Answer::Yes);
+        choose(f, QStringLiteral("menu00"), QStringLiteral("menu4"));
+    }
+    takeShown();
+    ledger::LedgerReadResult saved = ledger::readLedgerFiles("household");
+    QVERIFY(saved.contents != nullptr);
+    QCOMPARE(saved.contents->dayMemos[6][15], std::string("開いたまま"));
+    QCOMPARE(saved.contents->itemAmounts[6][15][1], 300.0f);
+    QVERIFY(!f.state->dataDirty);
+}
+
+// Opening another ledger, or starting a new one, while the memo window is open: the window
+// shows the memo of the ledger now in memory, so closing it keeps that ledger's memo.
+void TestMemo::anotherLedgerShowsItsOwnMemo() {
+    MainWindowFixture f;
+    {
+        ledger::LedgerState household;
+        household.dayMemos[6][15] = "家のメモ";
+        writeHousehold(household);
+        ledger::LedgerState other;
+        other.dayMemos[6][15] = "別のメモ";
+        writeHousehold(other, "other");
+    }
+    MainWindow& w = f.start();
+    f.click(QStringLiteral("Command4"));
+    QCOMPARE(memoBox()->toPlainText(), QStringLiteral("家のメモ"));
+
+    platform::testing::queueAnswer(platform::Answer::No);  // the memo shown counts as a change
+    choose(f, QStringLiteral("menu00"), QStringLiteral("menu4"));
+    auto* list = f.W<QListWidget>(QStringLiteral("File1"));
+    QListWidgetItem* item = list->findItems(QStringLiteral("other.kzd"), Qt::MatchExactly).value(0);
+    QVERIFY(item != nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    f.click(QStringLiteral("Command3"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳　[other]"));
+    QCOMPARE(memoBox()->toPlainText(), QStringLiteral("別のメモ"));
+    f.click(QStringLiteral("Command4"));
+    QCOMPARE(f.state->dayMemos[6][15], std::string("別のメモ"));
+
+    f.click(QStringLiteral("Command4"));
+    platform::testing::queueAnswer(platform::Answer::Yes);
+    choose(f, QStringLiteral("menu00"), QStringLiteral("menu1"));
+    QCOMPARE(memoBox()->toPlainText(), QString());
+    takeShown();
 }
 
 QTEST_MAIN(TestMemo)
