@@ -1,6 +1,6 @@
 // Load and save of a full ledger year (366 days x 10 rows, a memo on every day),
 // each against its floor: the same bytes read and converted by iconv alone, or
-// converted and written alone. Prints a table of times and ratios at the quitAction.
+// converted and written alone. Prints a table of times and ratios at the end.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>

@@ -11,7 +11,7 @@
 
 namespace {
 
-void favoriteChecks(bool condition, const char* what) {
+void check(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "round trip differs: %s\n", what);
         std::abort();
@@ -29,23 +29,23 @@ void roundTripData(const ledger::LedgerFileContents& read) {
         }
     bool replaced = false;
     std::string bytes = ledger::formatLedgerData(*m, &replaced);
-    favoriteChecks(!replaced, "data: a character could not be written back");
+    check(!replaced, "data: a character could not be written back");
     auto again = std::make_unique<ledger::LedgerFileContents>();
     ledger::FileError error;
-    favoriteChecks(ledger::parseLedgerData(bytes, *again, error),
+    check(ledger::parseLedgerData(bytes, *again, error),
                    "data: written file does not read");
     for (int month = 1; month <= 12; ++month)
         for (int day = 1; day <= ledger::kDaysInMonth[month]; ++day) {
             for (int row = 1; row <= ledger::kMaxRows; ++row) {
-                favoriteChecks(again->itemCodes[month][day][row] == read.itemCodes[month][day][row],
+                check(again->itemCodes[month][day][row] == read.itemCodes[month][day][row],
                                "data: code");
-                favoriteChecks(
+                check(
                     again->itemAmounts[month][day][row] == read.itemAmounts[month][day][row],
                     "data: amount");
             }
-            favoriteChecks(again->dayMemos[month][day] == read.dayMemos[month][day], "data: memo");
+            check(again->dayMemos[month][day] == read.dayMemos[month][day], "data: memo");
         }
-    favoriteChecks(ledger::formatLedgerData(*m) == bytes, "data: second write differs");
+    check(ledger::formatLedgerData(*m) == bytes, "data: second write differs");
 }
 
 void roundTripSettings(const ledger::LedgerFileContents& read) {
@@ -53,12 +53,12 @@ void roundTripSettings(const ledger::LedgerFileContents& read) {
     ledger::applyLedgerFiles(*m, read);
     bool replaced = false;
     std::string bytes = ledger::formatLedgerSettings(*m, read.categories, &replaced);
-    favoriteChecks(!replaced, "settings: a character could not be written back");
+    check(!replaced, "settings: a character could not be written back");
     auto again = std::make_unique<ledger::LedgerFileContents>();
     ledger::FileError error;
-    favoriteChecks(ledger::parseLedgerSettings(bytes, *again, error),
+    check(ledger::parseLedgerSettings(bytes, *again, error),
                    "settings: written file does not read");
-    favoriteChecks(
+    check(
         again->startRowCount == read.startRowCount && again->targetPeriod == read.targetPeriod &&
             again->targetItem == read.targetItem && again->targetAmount == read.targetAmount &&
             again->leapYear == read.leapYear && again->autoLoad == read.autoLoad &&
@@ -66,18 +66,18 @@ void roundTripSettings(const ledger::LedgerFileContents& read) {
             again->currencyUnit == read.currencyUnit &&
             again->favoriteCodes == read.favoriteCodes && again->categories == read.categories,
         "settings: values");
-    favoriteChecks(m->lastCategoryIndex + 1u == read.categories.size(), "settings: category count");
+    check(m->lastCategoryIndex + 1u == read.categories.size(), "settings: category count");
 }
 
 void roundTripStartup(const ledger::StartupFile& read) {
     bool replaced = false;
     std::string bytes = ledger::formatStartupFile(read.autoLoad, read.ledgerName, &replaced);
-    favoriteChecks(!replaced, "startup: a character could not be written back");
+    check(!replaced, "startup: a character could not be written back");
     ledger::StartupFile again;
     ledger::FileError error;
-    favoriteChecks(ledger::parseStartupFile(bytes, again, error),
+    check(ledger::parseStartupFile(bytes, again, error),
                    "startup: written file does not read");
-    favoriteChecks(again.autoLoad == read.autoLoad && again.ledgerName == read.ledgerName,
+    check(again.autoLoad == read.autoLoad && again.ledgerName == read.ledgerName,
                    "startup: values");
 }
 
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ledger::parseLedgerData(bytes, *data_contents, error)) {
         roundTripData(*data_contents);
     } else {
-        favoriteChecks(
+        check(
             error.record >= 1 && error.record <= ledger::kDataRecords && !error.reason.empty(),
             "data: fault without record or reason");
     }
@@ -99,13 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto settings = std::make_unique<ledger::LedgerFileContents>();
     error = {};
     if (ledger::parseLedgerSettings(bytes, *settings, error)) {
-        favoriteChecks(
+        check(
             !settings->categories.empty() &&
                 settings->categories.size() <= static_cast<size_t>(ledger::kMaxCategories),
             "settings: category count out of range");
         roundTripSettings(*settings);
     } else {
-        favoriteChecks(error.record >= 1 && !error.reason.empty(),
+        check(error.record >= 1 && !error.reason.empty(),
                        "settings: fault without record or reason");
     }
 
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ledger::parseStartupFile(bytes, startup, error)) {
         roundTripStartup(startup);
     } else {
-        favoriteChecks(error.record == 1 && !error.reason.empty(),
+        check(error.record == 1 && !error.reason.empty(),
                        "startup: fault without record or reason");
     }
     return 0;

@@ -58,7 +58,7 @@ std::string utf8ToCp932(std::string_view utf8, bool* replaced) {
             outLeft = out.size() - used;
             continue;
         }
-        // EILSEQ (no CP932 form, or not UTF-8) or EINVAL (cut short at the quitAction):
+        // EILSEQ (no CP932 form, or not UTF-8) or EINVAL (cut short at the end):
         // one character becomes "?".
         std::size_t skip = utf8Length(static_cast<unsigned char>(*in));
         if (skip > inLeft) skip = inLeft;

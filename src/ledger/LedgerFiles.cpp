@@ -135,7 +135,7 @@ class Tokenizer {
     }
 
     // Reads one field and what ends it; on a fault sets *reason and returns false.
-    bool next(Field& field, FieldEnd& quitAction, const char** reason) {
+    bool next(Field& field, FieldEnd& end, const char** reason) {
         while (pos < bytes.size() && isBlank(bytes[pos])) ++pos;
         if (pos < bytes.size() && bytes[pos] == '"') {
             std::size_t close = bytes.find('"', pos + 1);
@@ -147,7 +147,7 @@ class Tokenizer {
             field.quoted = true;
             pos = close + 1;
             while (pos < bytes.size() && isBlank(bytes[pos])) ++pos;
-            if (!takeEnd(quitAction)) {
+            if (!takeEnd(end)) {
                 *reason = kAfterQuote;
                 return false;
             }
@@ -165,22 +165,22 @@ class Tokenizer {
         while (stop > start && isBlank(bytes[stop - 1])) --stop;
         field.text = bytes.substr(start, stop - start);
         field.quoted = false;
-        takeEnd(quitAction);
+        takeEnd(end);
         return true;
     }
 
   private:
-    bool takeEnd(FieldEnd& quitAction) {
+    bool takeEnd(FieldEnd& end) {
         if (pos >= bytes.size()) {
-            quitAction = FieldEnd::File;
+            end = FieldEnd::File;
         } else if (bytes[pos] == ',') {
-            quitAction = FieldEnd::Comma;
+            end = FieldEnd::Comma;
             ++pos;
         } else if (bytes[pos] == '\n') {
-            quitAction = FieldEnd::Line;
+            end = FieldEnd::Line;
             ++pos;
         } else if (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') {
-            quitAction = FieldEnd::Line;
+            end = FieldEnd::Line;
             pos += 2;
         } else {
             return false;
@@ -200,11 +200,11 @@ struct Failure {
 // Reads one record of exactly `count` fields into fields[0..count).
 bool readRecord(Tokenizer& tokens, int record, int count, Field* fields, Failure& failure) {
     int n = 0;
-    FieldEnd quitAction = FieldEnd::Comma;
-    while (quitAction == FieldEnd::Comma) {
+    FieldEnd end = FieldEnd::Comma;
+    while (end == FieldEnd::Comma) {
         Field field;
         const char* reason = nullptr;
-        if (!tokens.next(field, quitAction, &reason)) {
+        if (!tokens.next(field, end, &reason)) {
             failure = {record, reason};
             return false;
         }
@@ -212,7 +212,7 @@ bool readRecord(Tokenizer& tokens, int record, int count, Field* fields, Failure
         ++n;
     }
     if (n < count) {
-        failure = {record, quitAction == FieldEnd::File ? kTruncated : kTooFewFields};
+        failure = {record, end == FieldEnd::File ? kTruncated : kTooFewFields};
         return false;
     }
     if (n > count) {
@@ -319,7 +319,7 @@ const char* readByte(const Field& field, uint8_t& value, std::string& scratch) {
 }
 
 // Text fields are gathered as raw CP932 bytes while parsing and converted together at
-// the quitAction in one pass: joined by double quotes, which no field holds.
+// the end in one pass: joined by double quotes, which no field holds.
 class TextBatch {
   public:
     void add(std::string_view raw, int record, std::string* target) {

@@ -1,6 +1,6 @@
 // The three files of a ledger in the working directory: the data file
 // ledgerName + ".kzd", the settings file ledgerName + "_L" and the startup file "M_sys".
-// Records quitAction in CR LF, text fields stand in double quotes, text is CP932.
+// Records end in CR LF, text fields stand in double quotes, text is CP932.
 #pragma once
 
 #include <array>

@@ -174,10 +174,10 @@ double roundHalfEven(double value) {
 
 std::optional<double> strictNumericValue(std::string_view text) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    std::size_t begin = 0, quitAction = text.size();
-    while (begin < quitAction && blank(text[begin])) ++begin;
-    while (quitAction > begin && blank(text[quitAction - 1])) --quitAction;
-    std::string_view t = text.substr(begin, quitAction - begin);
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && blank(text[begin])) ++begin;
+    while (end > begin && blank(text[end - 1])) --end;
+    std::string_view t = text.substr(begin, end - begin);
 
     std::string clean;
     clean.reserve(t.size());

@@ -118,6 +118,7 @@ void MainWindow::newLedger() {
             state.dayMemos[m][d].clear();
         }
     }
+    refreshMemoWindow();  // an open memo window shows the emptied memo
     state.ledgerLoaded = false;
     openSettings();  // the settings dialog, which starts as for a new ledger
 }
@@ -127,7 +128,7 @@ void MainWindow::showFileList() {
     if (state.dataDirty) {
         if (platform::showMessage(kSaveQuestion, kSaveQuestionTitle, Icon::Question, Buttons::YesNo,
                                   false, this) == Answer::Yes) {
-            storeAmounts();
+            storeDay();  // the amounts and the open memo
             saveData(*this, saving);
         }
     }
@@ -198,7 +199,7 @@ void MainWindow::readChosenFile() {
 void MainWindow::closeFileList() { fileListPanel->hide(); }
 
 void MainWindow::saveLedger() {
-    storeAmounts();
+    storeDay();  // the amounts and the open memo
     Saving saving;
     const bool dataSaved = saveData(*this, saving);
     const bool settingsSaved = saveSettings(*this, saving);
@@ -220,7 +221,7 @@ bool MainWindow::mayClose() {
         switch (platform::showMessage(kSaveQuestion, kSaveQuestionTitle, Icon::Question,
                                       Buttons::YesNoCancel, false, this)) {
             case Answer::Yes:
-                storeAmounts();
+                storeDay();  // the amounts and the open memo
                 saveData(*this, saving);
                 break;
             case Answer::No:

@@ -129,6 +129,7 @@ void MainWindow::buildWindow() {
     mainwindow::setBackColor(memoMarker, mainwindow::kMemoBack);
     mainwindow::setTextColor(memoMarker, mainwindow::kRed);
     memoMarker->hide();
+    connect(memoButton, &QPushButton::clicked, this, [this] { toggleMemoWindow(); });
 
     // Category line.
     categoryBox = named(new QComboBox(client), QStringLiteral("Combo1"));
@@ -370,6 +371,8 @@ void MainWindow::buildMenus() {
             [this] { showClosingDaySummary(); });
     connect(dateRangeSummaryAction, &QAction::triggered, this, [this] { showDateRangePanel(); });
     connect(chartAction, &QAction::triggered, this, [this] { showSummaryChart(); });
+    connect(helpFileAction, &QAction::triggered, this, [this] { openHelpFile(); });
+    connect(versionAction, &QAction::triggered, this, [this] { showVersionInfo(); });
 }
 
 int MainWindow::panelHeight() const {

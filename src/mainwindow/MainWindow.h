@@ -154,7 +154,7 @@ class MainWindow : public QMainWindow {
     void selectRow(int index);
     void clearRowCategory(int index);
     void chooseCategory(int position);
-    void selectAmount(int row);         // select the whole text of amountBoxes(row) and focus it
+    void selectAmount(int row);         // select the whole text of amountBoxes[row] and focus it
     QStringList categoryNames() const;  // categoryBox's list
     // categoryBox's entry at a 0-based position; empty when there is none.
     QString categoryName(int position) const;
@@ -198,6 +198,13 @@ class MainWindow : public QMainWindow {
     void onSaveButtonClicked();
     void quit();
     bool mayClose();  // true when the window may close
+
+    // --- Memo window ---
+    void toggleMemoWindow();  // the memo button: opens or closes the memo window
+
+    // --- Help ---
+    void openHelpFile();     // help.txt of the working directory, with the desktop's viewer
+    void showVersionInfo();  // the version box
 
     // --- Settings, favourite rows ---
     void openSettings();

@@ -17,6 +17,7 @@ inline const QString kMonth = QStringLiteral("月");
 inline const QString kDay = QStringLiteral("日");
 inline const QString kCategoryPickHint = QStringLiteral("↓項目内容を選択します");
 inline const QString kMemoButton = QStringLiteral("一口メモ");
+inline const QString kMemoCloseButton = QStringLiteral("メモを閉じる");  // while the memo is open
 inline const QString kMemoMarker = QStringLiteral("●");
 inline const QString kCategoryHint = QStringLiteral("支出項目");
 inline const QString kSave = QStringLiteral("保存");
@@ -82,6 +83,13 @@ inline bool isYenWord(const QString& word) {
 
 inline const QString kErrorTitle = QStringLiteral("エラー");
 inline const QString kDateRangeWrong = QStringLiteral("指定の仕方が間違っています");
+
+// The help file, in the working directory beside the ledgers.
+inline const QString kHelpFileName = QStringLiteral("help.txt");
+// The version box: the product and version, a carriage return alone, the credit line.
+inline const QString kVersionTitle = QStringLiteral("バージョン情報");
+inline const QString kVersionText =
+    QStringLiteral("「ミルテ帳」 Ver 4.02\rQt 6 で作られた家計簿ソフトです");
 
 // --- Colours ---
 inline const QColor kWhite(255, 255, 255);

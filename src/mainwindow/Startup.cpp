@@ -122,6 +122,9 @@ bool MainWindow::loadLedger() {
             if (amount != 0) amountBoxes[r]->setText(fromUtf8(ledger::numberText(amount)));
         }
     }
+    // An open memo window shows this ledger's memo, so that closing it cannot store the
+    // previous ledger's text here.
+    refreshMemoWindow();
 
     updateTargetLine();
     updateTotalCaption();

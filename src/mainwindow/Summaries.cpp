@@ -39,10 +39,13 @@ void MainWindow::openSummaryMenu() {
         monthSummaryAction->setEnabled(false);
         closingDaySummaryAction->setEnabled(false);
     }
-    // In a summary view the shown totals land on day 0, the scratch day.
-    storeAmounts();
+    // In a summary view the shown totals land on day 0, the scratch day. The open memo
+    // window's text is stored with them, so that the summary cannot leave it behind.
+    storeDay();
 }
 
+// After each summary an open memo window shows the memo of the date boxes (day 0: the
+// month's digest), so that nothing typed there is taken for the day's memo.
 void MainWindow::showMonthlySummary() {
     dayBox->clear();
     state.viewMode = ledger::ViewMode::Month;
@@ -50,6 +53,7 @@ void MainWindow::showMonthlySummary() {
     if (m >= 0 && m < ledger::kMonths) state.dayMemos[m][0] = ledger::monthMemoDigest(state, m);
     runSummary(ledger::monthRanges(state, m));
     applyTargetColors();
+    refreshMemoWindow();
     setShownSummary(ShownSummary::Month);
 }
 
@@ -64,6 +68,7 @@ void MainWindow::showYearlySummary() {
     state.viewMode = ledger::ViewMode::Year;
     runSummary(ledger::yearRanges(state));
     applyTargetColors();
+    refreshMemoWindow();
     setShownSummary(ShownSummary::Year);
     setEnabled(true);
     QGuiApplication::restoreOverrideCursor();
@@ -75,6 +80,7 @@ void MainWindow::showClosingDaySummary() {
     state.viewMode = ledger::ViewMode::Month;
     runSummary(ledger::closingDayRanges(state, currentMonth()));
     applyTargetColors();
+    refreshMemoWindow();
     setShownSummary(ShownSummary::ClosingDay);
 }
 
@@ -125,6 +131,7 @@ void MainWindow::sumDateRange() {
     }
     dayBox->clear();
     runSummary(*ranges);
+    refreshMemoWindow();
     setShownSummary(ShownSummary::DateRange);
 }
 

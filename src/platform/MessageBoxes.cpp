@@ -34,6 +34,8 @@ QMessageBox::Icon boxIcon(Icon icon) {
             return QMessageBox::Information;
         case Icon::Critical:
             return QMessageBox::Critical;
+        case Icon::None:
+            return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }

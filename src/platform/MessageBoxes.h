@@ -9,7 +9,7 @@ class QWidget;
 
 namespace platform {
 
-enum class Icon { Question, Exclamation, Information, Critical };
+enum class Icon { Question, Exclamation, Information, Critical, None };
 enum class Buttons { OK, YesNo, YesNoCancel };
 enum class Answer { OK, Yes, No, Cancel };
 

@@ -86,7 +86,7 @@ inline constexpr double kMaxStartRows = 10;
 inline constexpr double kMinClosingDay = 2;
 inline constexpr double kMaxClosingDay = 28;
 
-// A category name as the ledger settings file can hold it: a double quote would quitAction its
+// A category name as the ledger settings file can hold it: a double quote would end its
 // quoted field, so it becomes ” (U+201D).
 QString storableCategoryName(QString name);
 

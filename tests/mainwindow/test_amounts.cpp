@@ -329,7 +329,7 @@ void TestAmounts::dailyTargetColours() {
     QCOMPARE(textColor(f.rowCaption(1)), kBlack);  // 1000 without a category
     QCOMPARE(textColor(f.W<QLabel>("Label4")), kBlack);
 
-    // The last partial sum decides: 5000 on the way, 1000 at the quitAction.
+    // The last partial sum decides: 5000 on the way, 1000 at the end.
     m.targetItem = 2;
     m.targetAmount = 3000;
     for (int i = 1; i <= 5; ++i) f.amountBox(i)->clear();

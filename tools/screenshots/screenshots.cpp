@@ -1,8 +1,9 @@
 // Draws the pictures of docs/: the main window at the first start, a loaded ledger with
-// ten rows, the file list and favourite rows panels, the settings dialog for a new and
-// for a loaded ledger, and the summaries (the month with a red target row, the year and
-// the date-range panel). Works in a temporary folder with a fixed date and message
-// boxes answered from a queue, so every run draws the same pictures.
+// ten rows, the desktop with the memo window open beside it, the file list and favourite
+// rows panels, the settings dialog for a new and for a loaded ledger, and the summaries
+// (the month with a red target row, the year and the date-range panel). Works in a
+// temporary folder with a fixed date and message boxes answered from a queue, so every
+// run draws the same pictures.
 //
 // Usage: screenshots OUTPUT_FOLDER (the folder must exist).
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -57,6 +59,20 @@ void saveShot(QWidget* w, const QString& file) {
         return;
     }
     std::printf("%s %dx%d\n", qPrintable(path), w->width(), w->height());
+}
+
+// A part of the desktop, as the screen shows it: the windows together with their places.
+void saveDesktopShot(const QRect& area, const QString& file) {
+    settle(nullptr);
+    const QString path = QDir(outputFolder).filePath(file);
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
+                                                                      area.width(), area.height());
+    if (!shot.save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        failed = true;
+        return;
+    }
+    std::printf("%s %dx%d\n", qPrintable(path), shot.width(), shot.height());
 }
 
 template <typename T = QWidget>
@@ -199,8 +215,18 @@ int main(int argc, char** argv) {
     QTest::mouseClick(find(*w, QStringLiteral("Label(2)")), Qt::LeftButton);
     saveShot(w.get(), QStringLiteral("ledger-10rows.png"));
 
-    // The file list panel with one name picked.
+    // The memo of the day in the memo window beside the main window.
+    QTest::mouseClick(find(*w, QStringLiteral("Command4")), Qt::LeftButton);
+    QWidget* memo = topLevel(QStringLiteral("Form3"));
+    settle(memo);
+    saveDesktopShot(w->frameGeometry().united(memo->frameGeometry()), QStringLiteral("memo.png"));
+    QTest::mouseClick(find(*w, QStringLiteral("Command4")), Qt::LeftButton);
+
+    // The file list panel with one name picked. Showing the memo counts as a change of the
+    // ledger, so the panel first asks whether to save; the answer is no.
+    platform::testing::queueAnswer(platform::Answer::No);
     w->showFileList();
+    platform::testing::takeShown();
     auto* list = find<QListWidget>(*w, QStringLiteral("File1"));
     if (list->count() > 0) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},

@@ -1,0 +1,43 @@
+// The memo button, and the memo steps of storeDay and showDay: the memo window shows and
+// edits the memo of the shown month and day (day 0 in the month view holds the month's
+// digest; month 0 in the year view).
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowTexts.h"
+#include "memo/MemoWindow.h"
+
+void MainWindow::toggleMemoWindow() {
+    int m = 0;
+    int d = 0;
+    const bool inTables = shownDate(m, d);
+    if (!memoOpen) {
+        if (memoWindow == nullptr) memoWindow = new MemoWindow(state, this);
+        // Just right of this window, its top at this window's vertical middle.
+        const QRect outer = frameGeometry();
+        memoWindow->move(outer.x() + outer.width(), outer.y() + outer.height() / 2);
+        memoWindow->show();
+        memoOpen = true;
+        memoButton->setText(mainwindow::kMemoCloseButton);
+        if (inTables) memoWindow->showMemo(state.dayMemos[m][d]);
+    } else {
+        memoWindow->hide();
+        memoOpen = false;
+        memoButton->setText(mainwindow::kMemoButton);
+        if (inTables) memoWindow->storeMemo(state.dayMemos[m][d]);
+        amountBoxes[1]->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MainWindow::refreshMemoWindow() {
+    int m = 0;
+    int d = 0;
+    if (memoOpen && shownDate(m, d)) memoWindow->showMemo(state.dayMemos[m][d]);
+}
+
+void MainWindow::storeMemo() {
+    int m = 0;
+    int d = 0;
+    if (memoOpen && shownDate(m, d)) memoWindow->storeMemo(state.dayMemos[m][d]);
+}

@@ -1,6 +1,0 @@
-// Members of the main window that other parts of the program fill in; empty until then.
-#include "mainwindow/MainWindow.h"
-
-// Memo window.
-void MainWindow::refreshMemoWindow() {}
-void MainWindow::storeMemo() {}

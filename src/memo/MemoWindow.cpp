@@ -1,0 +1,132 @@
+#include "memo/MemoWindow.h"
+
+#include <QCloseEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+
+#include "platform/Fonts.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Text.h"
+#include "platform/Twips.h"
+
+using platform::twipRect;
+
+namespace memo {
+
+QString boxText(const std::string& memo) {
+    QString text = platform::fromUtf8(memo);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+std::string memoText(const QString& box) {
+    QString text = box;
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return platform::toUtf8(text);
+}
+
+}  // namespace memo
+
+namespace {
+
+bool hasQuote(const QString& text) { return text.contains(QLatin1Char('"')); }
+bool hasRightQuote(const QString& text) { return text.contains(QChar(memo::kRightDoubleQuote)); }
+
+void warnAboutQuote(QWidget* parent) {
+    platform::showMessage(memo::kQuoteWarning, memo::kQuoteWarningTitle,
+                          platform::Icon::Exclamation, platform::Buttons::OK, false, parent);
+}
+
+// The memo box. A memo is stored as a quoted field of the data file, which cannot hold a
+// double quote: typed, it is refused after the warning; pasted or dropped, it becomes ”.
+// A typed ” gets the same warning and is typed.
+class MemoBox : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString typed = event->text();
+        if (hasQuote(typed) || hasRightQuote(typed)) {
+            warnAboutQuote(window());
+            if (hasQuote(typed)) return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+    // Text the input method commits is typed text too.
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        const QString commit = event->commitString();
+        if (hasQuote(commit) || hasRightQuote(commit)) {
+            warnAboutQuote(window());
+            if (hasQuote(commit)) {
+                QString kept = commit;
+                kept.remove(QLatin1Char('"'));
+                event->setCommitString(kept, event->replacementStart(), event->replacementLength());
+            }
+        }
+        QPlainTextEdit::inputMethodEvent(event);
+    }
+
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source->hasText() || !hasQuote(source->text())) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QString text = source->text();
+        text.replace(QLatin1Char('"'), QChar(memo::kRightDoubleQuote));
+        QMimeData storable;
+        storable.setText(text);
+        QPlainTextEdit::insertFromMimeData(&storable);
+    }
+};
+
+}  // namespace
+
+MemoWindow::MemoWindow(ledger::LedgerState& state, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), state(state) {
+    setObjectName(QStringLiteral("Form3"));
+    setAttribute(Qt::WA_ShowWithoutActivating);  // opening it leaves the focus where it is
+    setFixedSize(platform::px(memo::kWidth), platform::px(memo::kHeight));
+
+    memoBox = new MemoBox(this);
+    memoBox->setObjectName(QStringLiteral("Text1"));
+    memoBox->setGeometry(
+        twipRect(memo::kBoxLeft, memo::kBoxTop, memo::kBoxWidth, memo::kBoxHeight));
+    memoBox->setFont(platform::uiFont(memo::kFontPoints));
+    memoBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memoBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    connect(memoBox, &QPlainTextEdit::textChanged, this, [this] { onTextChanged(); });
+}
+
+void MemoWindow::showMemo(const std::string& memo) {
+    const QString text = memo::boxText(memo);
+    if (text != memoBox->toPlainText()) memoBox->setPlainText(text);
+}
+
+void MemoWindow::storeMemo(std::string& memo) const {
+    const QString text = memoBox->toPlainText();
+    if (memo::boxText(memo) != text) memo = memo::memoText(text);
+}
+
+// textChanged also comes for changes the text does not show (the input method's
+// composition, formats); only a different text marks the ledger.
+void MemoWindow::onTextChanged() {
+    QString text = memoBox->toPlainText();
+    if (text == heldText) return;
+    heldText = std::move(text);
+    state.dataDirty = true;
+}
+
+// Only the memo button closes the window; the window system's close request is refused.
+void MemoWindow::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous()) {
+        event->ignore();
+    } else {
+        QWidget::closeEvent(event);
+    }
+}
