@@ -123,7 +123,7 @@ void MainWindow::newLedger() {
     openSettings();  // the settings dialog, which starts as for a new ledger
 }
 
-void MainWindow::showFileList() {
+bool MainWindow::offerToSaveBeforeLeaving() {
     Saving saving;
     if (state.dataDirty) {
         if (platform::showMessage(kSaveQuestion, kSaveQuestionTitle, Icon::Question, Buttons::YesNo,
@@ -134,8 +134,12 @@ void MainWindow::showFileList() {
     }
     if (state.settingsDirty) saveSettings(*this, saving);
     warnReplaced(saving, this);
-    // What could not be saved is still only in memory: opening another ledger would lose it.
-    if (saving.failed) return;
+    // What could not be saved is still only in memory: leaving this ledger would lose it.
+    return !saving.failed;
+}
+
+void MainWindow::showFileList() {
+    if (!offerToSaveBeforeLeaving()) return;
 
     // The list is read afresh each time: ledger data files only, in name order with upper
     // and lower case alike. The pattern itself matches case-sensitively, so that a listed
@@ -158,8 +162,13 @@ void MainWindow::readChosenFile() {
     const QList<QListWidgetItem*> selected = fileList->selectedItems();
     if (selected.isEmpty()) return;  // no name to take
     const QString file = selected.first()->text();
-    const std::string name = platform::toUtf8(file.left(file.size() - kExtensionLength));
+    if (openLedger(platform::toUtf8(file.left(file.size() - kExtensionLength)))) {
+        fileListPanel->hide();
+        amountBoxes[1]->setFocus();
+    }
+}
 
+bool MainWindow::openLedger(const std::string& name) {
     // A ledger whose files are missing or damaged is refused before anything is cleared;
     // loadLedger says why and leaves everything as it was.
     if (!ledger::readLedgerFiles(name).contents) {
@@ -167,7 +176,7 @@ void MainWindow::readChosenFile() {
         chosenLedgerName = name;
         loadLedger();
         chosenLedgerName = chosen;
-        return;
+        return false;
     }
 
     const QStringList oldCategories = categoryNames();
@@ -190,10 +199,9 @@ void MainWindow::readChosenFile() {
         state.ledgerName = oldLedgerName;
         chosenLedgerName = oldChosen;
         if (state.viewMode == ledger::ViewMode::Day) showDay();
-        return;
+        return false;
     }
-    fileListPanel->hide();
-    amountBoxes[1]->setFocus();
+    return true;
 }
 
 void MainWindow::closeFileList() { fileListPanel->hide(); }

@@ -334,6 +334,9 @@ void MainWindow::buildMenus() {
     saveAction = item(fileMenu, QStringLiteral("menu3"), mainwindow::kSaveToFile, false);
     separatorBeforeQuit = separator(fileMenu, QStringLiteral("haihun2"));
     quitAction = item(fileMenu, QStringLiteral("end"), mainwindow::kQuit, true);
+    yearToolsSeparator = separator(fileMenu, QStringLiteral("yearToolsSeparator"));
+    exportCsvAction = item(fileMenu, QStringLiteral("exportCsv"), mainwindow::kExportCsv, false);
+    nextYearAction = item(fileMenu, QStringLiteral("nextYearLedger"), mainwindow::kNextYear, false);
 
     settingsMenu = menu(QStringLiteral("menu01"), mainwindow::kSettingsMenu);
     generalSettingsAction =
@@ -362,6 +365,8 @@ void MainWindow::buildMenus() {
     connect(openAction, &QAction::triggered, this, [this] { showFileList(); });
     connect(saveAction, &QAction::triggered, this, [this] { saveLedger(); });
     connect(quitAction, &QAction::triggered, this, [this] { quit(); });
+    connect(exportCsvAction, &QAction::triggered, this, [this] { exportYearCsv(); });
+    connect(nextYearAction, &QAction::triggered, this, [this] { startNextYear(); });
     connect(generalSettingsAction, &QAction::triggered, this, [this] { openSettings(); });
     connect(favoriteRowsAction, &QAction::triggered, this, [this] { showFavoriteRows(); });
     connect(monthSummaryAction, &QAction::triggered, this, [this] { showMonthlySummary(); });

@@ -96,6 +96,9 @@ class MainWindow : public QMainWindow {
     QAction* saveAction = nullptr;               // "menu3"
     QAction* separatorBeforeQuit = nullptr;      // "haihun2"
     QAction* quitAction = nullptr;               // "end"
+    QAction* yearToolsSeparator = nullptr;       // "yearToolsSeparator"
+    QAction* exportCsvAction = nullptr;          // "exportCsv": CSVに書き出す
+    QAction* nextYearAction = nullptr;           // "nextYearLedger": 次の年の家計簿
     QMenu* settingsMenu = nullptr;               // "menu01": 設定
     QAction* generalSettingsAction = nullptr;    // "menu6"
     QAction* favoriteRowsAction = nullptr;       // "menu7"
@@ -182,6 +185,13 @@ class MainWindow : public QMainWindow {
     void showCategoryTotals();  // row i shows category i's total (empty when it is 0)
     void applyTargetColors();   // the monthly or yearly target after a summary
 
+    // --- The year for spreadsheets, next year's ledger ---
+    void exportYearCsv();  // asks where, then writes every entry of the year as CSV
+    void startNextYear();  // a new ledger for next year with this one's categories and settings
+    // Why a name cannot name a new ledger (empty, forbidden characters, taken, too long for
+    // the file system); empty when it can.
+    QString newLedgerNameProblem(const QString& name) const;
+
     // --- The chart of the shown summary ---
     void setShownSummary(ShownSummary summary);  // chartAction and an open chart follow
     void showSummaryChart();                     // opens the chart beside the window
@@ -190,9 +200,15 @@ class MainWindow : public QMainWindow {
     // --- File commands ---
     // (The signals of all controls and menu entries are connected in MainWindow.cpp.)
     void newLedger();
+    // The save question before another ledger replaces this one (unsaved settings are saved
+    // without asking); false when a save failed, so that nothing may replace the ledger.
+    bool offerToSaveBeforeLeaving();
     void showFileList();
     void onFileListClicked();
     void readChosenFile();
+    // Replaces the ledger in memory with the named one; false (with a message, nothing
+    // changed) when its files are missing or bad.
+    bool openLedger(const std::string& name);
     void closeFileList();
     void saveLedger();
     void onSaveButtonClicked();

@@ -60,6 +60,8 @@ inline const QString kDateRangeSummary = QStringLiteral("指定日集計");
 inline const QString kHelpFile = QStringLiteral("ヘルプファイル");
 inline const QString kVersionInfo = QStringLiteral("バージョン情報");
 inline const QString kShowChart = QStringLiteral("グラフで見る");
+inline const QString kExportCsv = QStringLiteral("CSVに書き出す");
+inline const QString kNextYear = QStringLiteral("次の年の家計簿");
 
 // The target line: "目標：" P "の" I "は" A currency "以内におさえるぞ！".
 inline const QString kTargetStart = QStringLiteral("目標：");
@@ -82,6 +84,8 @@ inline bool isYenWord(const QString& word) {
 }
 
 inline const QString kErrorTitle = QStringLiteral("エラー");
+// A file that could not be written: its name and the reason.
+inline const QString kFileNotSaved = QStringLiteral("ファイル「%1」に保存できませんでした。\r\n%2");
 inline const QString kDateRangeWrong = QStringLiteral("指定の仕方が間違っています");
 
 // The help file, in the working directory beside the ledgers.

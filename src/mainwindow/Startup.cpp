@@ -169,7 +169,8 @@ void MainWindow::updateTotalCaption() {
 void MainWindow::enableLedgerMenus() {
     for (QAction* a :
          {newLedgerAction, monthSummaryAction, saveAction, yearSummaryAction, generalSettingsAction,
-          favoriteRowsAction, closingDaySummaryAction, dateRangeSummaryAction}) {
+          favoriteRowsAction, closingDaySummaryAction, dateRangeSummaryAction, exportCsvAction,
+          nextYearAction}) {
         a->setEnabled(true);
     }
     categoryBox->setEnabled(true);

@@ -59,6 +59,13 @@ QString cleanLedgerName(QString name) {
     return out;
 }
 
+bool isStorableLedgerName(const QString& name) {
+    if (!ledger::isUsableLedgerName(toUtf8(name))) return false;
+    bool replaced = false;
+    ledger::utf8ToCp932(toUtf8(name), &replaced);
+    return !replaced;
+}
+
 }  // namespace settings
 
 namespace {
@@ -210,15 +217,6 @@ bool exceedsTypedLimit(const QLineEdit* box, const QKeyEvent* key, int limit) {
     if (!typesCharacter(key)) return false;
     const qsizetype after = box->text().size() - box->selectedText().size() + key->text().size();
     return after > limit && after > box->text().size();
-}
-
-// A name that can name the ledger's files and that the startup file can hold as written
-// (a character CP932 cannot hold would come back as "?").
-bool isStorableLedgerName(const QString& name) {
-    if (!ledger::isUsableLedgerName(toUtf8(name))) return false;
-    bool replaced = false;
-    ledger::utf8ToCp932(toUtf8(name), &replaced);
-    return !replaced;
 }
 
 uint8_t toByte(double value) {

@@ -97,6 +97,10 @@ QString cleanLedgerName(QString name);
 // True for the eleven characters the file-name box refuses.
 bool isNameForbidden(QChar c);
 
+// A name that can name the ledger's files and that the startup file can hold as written
+// (a character CP932 cannot hold would come back as "?").
+bool isStorableLedgerName(const QString& name);
+
 }  // namespace settings
 
 class SettingsDialog : public QDialog {

@@ -19,6 +19,7 @@
 #include "ledger/LedgerState.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Twips.h"
 
@@ -31,6 +32,7 @@ struct MainWindowFixture {
     explicit MainWindowFixture(QDate today = QDate(2023, 6, 15)) {
         QDir::setCurrent(dir.path());
         platform::testing::setTestMode(true);
+        platform::testing::setDialogTestMode(true);
         platform::testing::takeShown();
         platform::testing::setToday(today);
     }

@@ -1,0 +1,124 @@
+// The year beyond the book: every entry as a CSV file for spreadsheets, and next year's
+// ledger started from this one's categories and settings.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <string>
+#include <vector>
+
+#include "ledger/Cp932.h"
+#include "ledger/LedgerFiles.h"
+#include "ledger/NextYear.h"
+#include "ledger/YearCsv.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowTexts.h"
+#include "platform/Dialogs.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Text.h"
+#include "settings/SettingsDialog.h"
+
+using platform::fromUtf8;
+using platform::toUtf8;
+
+namespace {
+
+const QString kCsvDialogTitle = QStringLiteral("CSVに書き出す");
+const QString kCsvFilter = QStringLiteral("CSV ファイル (*.csv)");
+const QString kCsvSuffix = QStringLiteral(".csv");
+const QString kCsvWritten = QStringLiteral("「%1」に書き出しました");
+const QString kCsvWrittenTitle = QStringLiteral("書き出し完了");
+
+const QString kNextYearTitle = QStringLiteral("次の年の家計簿");
+const QString kNextYearLabel = QStringLiteral("新しい家計簿のファイル名");
+const QString kNextYearExists =
+    QStringLiteral("「%1」という家計簿はもうあります\r\n別のファイル名を入れて下さい");
+const QString kNextYearStarted = QStringLiteral("「%1」を作りました");
+const QString kNextYearStartedTitle = QStringLiteral("次の年の家計簿");
+
+std::vector<std::string> toUtf8List(const QStringList& names) {
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(names.size()));
+    for (const QString& name : names) out.push_back(toUtf8(name));
+    return out;
+}
+
+void showSaveFailure(const ledger::FileError& error, QWidget* parent) {
+    platform::showMessage(
+        mainwindow::kFileNotSaved.arg(fromUtf8(error.file), fromUtf8(error.reason)),
+        mainwindow::kErrorTitle, platform::Icon::Exclamation, platform::Buttons::OK, false, parent);
+}
+
+}  // namespace
+
+void MainWindow::exportYearCsv() {
+    storeDay();  // what is typed on the shown day belongs to the year
+    const QString suggested =
+        QDir::current().absoluteFilePath(fromUtf8(state.ledgerName) + kCsvSuffix);
+    QString path = platform::askSaveFileName(this, kCsvDialogTitle, suggested, kCsvFilter);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += kCsvSuffix;
+
+    const ledger::SaveResult result = ledger::saveYearCsv(QFile::encodeName(path).toStdString(),
+                                                          state, toUtf8List(categoryNames()));
+    if (!result.ok) {
+        showSaveFailure(ledger::FileError{toUtf8(path), 0, result.error.reason}, this);
+        return;
+    }
+    platform::showMessage(kCsvWritten.arg(QDir::toNativeSeparators(path)), kCsvWrittenTitle,
+                          platform::Icon::Information, platform::Buttons::OK, false, this);
+}
+
+// The name is asked until it can name a new ledger or the user cancels; the new ledger is
+// written at once and then opened like any saved ledger.
+void MainWindow::startNextYear() {
+    if (!offerToSaveBeforeLeaving()) return;
+
+    const std::optional<std::string> suggestion = ledger::nextYearName(state.ledgerName);
+    QString name = suggestion ? fromUtf8(*suggestion) : QString();
+    for (;;) {
+        bool ok = false;
+        name = platform::askText(this, kNextYearTitle, kNextYearLabel, name, &ok);
+        if (!ok) return;
+        const QString problem = newLedgerNameProblem(name);
+        if (problem.isEmpty()) break;
+        platform::showMessage(problem, mainwindow::kErrorTitle, platform::Icon::Exclamation,
+                              platform::Buttons::OK, false, this);
+    }
+
+    const std::string newName = toUtf8(name);
+    ledger::LedgerState next = ledger::nextYearLedger(state, newName);
+    const std::vector<std::string> categories = toUtf8List(categoryNames());
+    const ledger::SaveResult data = ledger::saveLedgerData(next);
+    if (!data.ok) {
+        showSaveFailure(data.error, this);
+        return;
+    }
+    const ledger::SaveResult settings = ledger::saveLedgerSettings(next, categories);
+    if (!settings.ok) {
+        // A data file alone is no ledger: it would only be listed and refused.
+        QFile::remove(fromUtf8(newName + ledger::kDataSuffix));
+        showSaveFailure(settings.error, this);
+        return;
+    }
+    // The startup file follows a ledger that opens at start, as the settings dialog's OK does.
+    if (next.autoLoad == 1) {
+        const ledger::SaveResult startup = ledger::writeStartupFile(1, newName);
+        if (!startup.ok) showSaveFailure(startup.error, this);
+    }
+    if (!openLedger(newName)) return;
+    amountBoxes[1]->setFocus();
+    platform::showMessage(kNextYearStarted.arg(name), kNextYearStartedTitle,
+                          platform::Icon::Information, platform::Buttons::OK, false, this);
+}
+
+QString MainWindow::newLedgerNameProblem(const QString& name) const {
+    if (name.isEmpty()) return settings::kNoName;
+    if (!settings::isStorableLedgerName(name)) return settings::kBadNameCharacter;
+    const QString data = name + fromUtf8(ledger::kDataSuffix);
+    const QString settingsFile = name + fromUtf8(ledger::kSettingsSuffix);
+    if (QFileInfo::exists(data) || QFileInfo::exists(settingsFile))
+        return kNextYearExists.arg(name);
+    return QString();
+}

@@ -1,0 +1,173 @@
+// メニュー → CSVに書き出す and 次の年の家計簿 through the window: the files written, the
+// questions asked, the refusals, and the ledger left as it was when anything fails.
+#include <QFile>
+#include <QFileInfo>
+
+#include "MainWindowFixture.h"
+#include "ledger/NextYear.h"
+#include "ledger/YearCsv.h"
+
+using platform::testing::queueAnswer;
+using platform::testing::queueDialogAnswer;
+using platform::testing::takeAskedQuestions;
+using platform::testing::takeShown;
+
+namespace {
+
+const std::vector<std::string> kCategories = {"食費", "①日用品"};
+
+// 家計簿2026 loaded at start on 15 June: an entry on 2 June, a memo on 3 June, settings
+// that next year keeps.
+ledger::LedgerState writeSample(const std::string& name = "家計簿2026") {
+    ledger::LedgerState m;
+    ledger::fillDaysInMonth(m);
+    m.ledgerName = name;
+    m.startRowCount = 6;
+    m.closingDay = 25;
+    m.currencyUnit = "円";
+    m.autoLoad = 1;
+    m.targetPeriod = ledger::TargetPeriod::Month;
+    m.targetItem = 2;  // all spending
+    m.targetAmount = 80000;
+    m.favoriteCodes[1] = 1;
+    m.lastCategoryIndex = 1;
+    m.itemCodes[6][2][1] = 2;
+    m.itemAmounts[6][2][1] = 480;
+    m.dayMemos[6][3] = "雨";
+    MainWindowFixture::writeLedger(m, kCategories);
+    return m;
+}
+
+QByteArray bytes(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    return f.readAll();
+}
+
+void choose(const MainWindowFixture& f, const QString& entry) {
+    emit f.W<QMenu>("menu00")->aboutToShow();
+    QAction* action = f.Action(entry);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+}
+
+}  // namespace
+
+class TestYearTools : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void entriesAfterASeparatorAtTheEnd() {
+        MainWindowFixture f;
+        f.start();
+        const QList<QAction*> actions = f.W<QMenu>("menu00")->actions();
+        QCOMPARE(actions.size(), 9);
+        QCOMPARE(actions.at(5)->objectName(), QStringLiteral("end"));
+        QVERIFY(actions.at(6)->isSeparator());
+        QCOMPARE(actions.at(7)->text(), QStringLiteral("CSVに書き出す"));
+        QCOMPARE(actions.at(8)->text(), QStringLiteral("次の年の家計簿"));
+        QVERIFY(!actions.at(7)->isEnabled());  // until a ledger is loaded
+        QVERIFY(!actions.at(8)->isEnabled());
+    }
+
+    void csvOfTheYearWithWhatIsTyped() {
+        MainWindowFixture f;
+        writeSample();
+        f.start();
+        f.type(1, "250");  // 15 June, not saved yet
+        const QString out = QDir::current().absoluteFilePath("year");
+        queueDialogAnswer(out);
+        choose(f, "exportCsv");
+        const QList<platform::AskedQuestion> asked = takeAskedQuestions();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).suggested, QDir::current().absoluteFilePath("家計簿2026.csv"));
+
+        ledger::LedgerState expected = *f.state;
+        QCOMPARE(expected.itemAmounts[6][15][1], 250.0f);
+        QCOMPARE(bytes("year.csv"),
+                 QByteArray::fromStdString(ledger::formatYearCsv(expected, kCategories)));
+        QVERIFY(bytes("year.csv").contains("2026-06-02,①日用品,480,\r\n2026-06-03,,,雨\r\n"));
+        const QList<platform::ShownMessage> shown = takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).text, QStringLiteral("「%1.csv」に書き出しました").arg(out));
+    }
+
+    void csvCancelledOrFailing() {
+        MainWindowFixture f;
+        writeSample();
+        f.start();
+        choose(f, "exportCsv");  // no answer queued: cancelled
+        QVERIFY(takeShown().isEmpty());
+        QCOMPARE(QDir().entryList({"*.csv"}), QStringList());
+
+        QDir().mkdir("taken.csv");  // a folder where the file should go
+        queueDialogAnswer(QDir::current().absoluteFilePath("taken.csv"));
+        choose(f, "exportCsv");
+        const QList<platform::ShownMessage> shown = takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(
+            shown.at(0).text.startsWith(QStringLiteral("ファイル「%1」に保存できませんでした。\r\n")
+                                            .arg(QDir::current().absoluteFilePath("taken.csv"))));
+        QCOMPARE(shown.at(0).title, QStringLiteral("エラー"));
+    }
+
+    void nextYearLedger() {
+        MainWindowFixture f;
+        const ledger::LedgerState written = writeSample();
+        const QByteArray oldData = bytes("家計簿2026.kzd");
+        const QByteArray oldSettings = bytes("家計簿2026_L");
+        MainWindow& w = f.start();
+        queueDialogAnswer("家計簿2027");
+        choose(f, "nextYearLedger");
+        QCOMPARE(takeAskedQuestions().at(0).suggested, QStringLiteral("家計簿2027"));
+
+        ledger::LedgerState next = ledger::nextYearLedger(written, "家計簿2027");
+        QCOMPARE(bytes("家計簿2027.kzd"),
+                 QByteArray::fromStdString(ledger::formatLedgerData(next)));
+        QCOMPARE(bytes("家計簿2027_L"),
+                 QByteArray::fromStdString(ledger::formatLedgerSettings(next, kCategories)));
+        QCOMPARE(bytes("家計簿2026.kzd"), oldData);
+        QCOMPARE(bytes("家計簿2026_L"), oldSettings);
+        QCOMPARE(bytes("M_sys"),
+                 QByteArray::fromStdString(ledger::formatStartupFile(1, "家計簿2027")));
+
+        // The new ledger is the loaded one.
+        QCOMPARE(f.state->ledgerName, std::string("家計簿2027"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳　[家計簿2027]"));
+        QCOMPARE(f.state->itemAmounts[6][2][1], 0.0f);
+        QCOMPARE(int(f.state->rowCount), 6);
+        QCOMPARE(f.rowCaption(1)->text(), QStringLiteral("食費"));  // favourite row 1
+        QVERIFY(!f.state->dataDirty);
+        const QList<platform::ShownMessage> shown = takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).text, QStringLiteral("「家計簿2027」を作りました"));
+    }
+
+    void nextYearRefusesATakenName() {
+        MainWindowFixture f;
+        writeSample("taken");
+        writeSample("家計簿2026");  // M_sys names this one
+        f.start();
+        f.type(1, "5");
+        queueAnswer(platform::Answer::No);  // unsaved entries: not saved
+        queueDialogAnswer("taken");
+        queueDialogAnswer("a/b");
+        queueDialogAnswer("");
+        choose(f, "nextYearLedger");  // the fourth question is cancelled
+        QStringList texts;
+        for (const auto& box : takeShown()) texts << box.text;
+        QCOMPARE(texts,
+                 QStringList({"内容が変更されています\r\n保存しますか？",
+                              "「taken」という家計簿はもうあります\r\n別のファイル名を入れて下さい",
+                              "それはファイル名に使えない文字です", "ファイル名を入れて下さい"}));
+        const QList<platform::AskedQuestion> asked = takeAskedQuestions();
+        QCOMPARE(asked.size(), 4);
+        QCOMPARE(asked.at(1).suggested, QStringLiteral("taken"));  // the name typed stays
+        QCOMPARE(f.state->ledgerName, std::string("家計簿2026"));
+        QVERIFY(!QFileInfo::exists("家計簿2027.kzd"));
+        QVERIFY(f.state->dataDirty);
+    }
+};
+
+QTEST_MAIN(TestYearTools)
+#include "test_yeartools.moc"
