@@ -167,7 +167,8 @@ void TestStartup::layoutAsDesigned() {
     QMenu* fileMenu = f.W<QMenu>("menu00");
     QStringList names;
     for (QAction* a : fileMenu->actions()) names << a->objectName();
-    QCOMPARE(names, QStringList({"menu1", "menu4", "haihun1", "menu3", "haihun2", "end"}));
+    QCOMPARE(names, QStringList({"menu1", "menu4", "haihun1", "menu3", "haihun2", "end",
+                                 "yearToolsSeparator", "exportCsv", "nextYearLedger"}));
     QCOMPARE(f.W<QMenu>("menu02")->title(), QStringLiteral("集計"));
     QCOMPARE(f.Action("menu8")->text(), QStringLiteral("〆日で集計"));
     QVERIFY(f.Action("haihun3")->isSeparator());
