@@ -52,7 +52,7 @@ QString cleanLedgerName(QString name) {
     for (QChar c : name) {
         if (c == QLatin1Char('"')) {
             out.append(QChar(0x201D));
-        } else if (!isNameForbidden(c) && c.category() != QChar::Other_Control) {
+        } else if (!isNameForbidden(c) && !ledger::isControlCharacter(c.unicode())) {
             out.append(c);
         }
     }
