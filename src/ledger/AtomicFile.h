@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,11 +11,17 @@
 namespace ledger {
 
 // Returns an empty text on success, otherwise why it failed (the old file is intact).
+// An existing file the user cannot write is not replaced, and one without any write
+// permission is not replaced even for root. Temporary files that earlier saves of path
+// left behind (of processes that no longer run) are removed first.
 std::string replaceFile(const std::string& path, std::string_view bytes);
 
-// Reads a whole file; empty when it cannot be opened. *missing tells whether it
-// does not exist.
-std::optional<std::string> readWholeFile(const std::string& path, bool* missing = nullptr);
+enum class ReadFailure { None, Missing, Unreadable, NotRegularFile, TooLarge };
+
+// Reads a whole regular file of at most maxBytes; empty when it cannot be read, with
+// *failure saying why. A FIFO, a device or a folder is refused without waiting for it.
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes = SIZE_MAX,
+                                         ReadFailure* failure = nullptr);
 
 namespace testing {
 // Makes the next replaceFile fail after writing this many bytes of its temporary file.

@@ -32,6 +32,9 @@ constexpr const char* kBadEncoding = "文字コードが正しくありません
 constexpr const char* kNoCategory = "項目名がありません";
 constexpr const char* kTooManyCategories = "項目名が多すぎます";
 constexpr const char* kBadName = "ファイル名に使えない文字があります";
+constexpr const char* kNameTooLong = "ファイル名が長すぎます";
+constexpr const char* kNotRegularFile = "通常のファイルではありません";
+constexpr const char* kTooLarge = "ファイルが大きすぎます";
 
 constexpr const char* kRightQuote = "\xE2\x80\x9D";  // ” stands in for a double quote
 
@@ -81,10 +84,17 @@ void appendText(std::string& out, std::string_view text) {
 
 void endRecord(std::string& out) { out += "\r\n"; }
 
-// A name whose files stay in the working directory.
+// A name whose files stay in the working directory. Names from older files may hold
+// characters the settings dialog refuses, but no folder and no control character.
 bool namesLocalFile(std::string_view name) {
-    return std::none_of(name.begin(), name.end(),
-                        [](char c) { return c == '/' || static_cast<unsigned char>(c) < 0x20; });
+    return name.find('/') == std::string_view::npos && !holdsControlCharacter(name);
+}
+
+// Why a ledger name read from a file cannot name the ledger; null when it can.
+const char* ledgerNameFault(std::string_view name) {
+    if (!namesLocalFile(name)) return kBadName;
+    if (name.size() > kMaxLedgerNameBytes) return kNameTooLong;
+    return nullptr;
 }
 
 SaveResult Save(const std::string& file, const std::string& bytes, bool replaced) {
@@ -515,7 +525,7 @@ bool parseLedgerSettings(std::string_view bytes, LedgerFileContents& out, FileEr
         texts.add(categories[i], 3 + static_cast<int>(i), &categories[i]);
     }
     if (!texts.convert(failure)) return fail(error, failure);
-    if (!namesLocalFile(out.ledgerName)) return fail(error, 1, kBadName);
+    if (const char* reason = ledgerNameFault(out.ledgerName)) return fail(error, 1, reason);
     out.categories = std::move(categories);
     return true;
 }
@@ -531,7 +541,7 @@ bool parseStartupFile(std::string_view bytes, StartupFile& out, FileError& error
     if (!f[1].quoted) return fail(error, 1, kNotText);
     auto name = cp932ToUtf8(f[1].text);
     if (!name) return fail(error, 1, kBadEncoding);
-    if (!namesLocalFile(*name)) return fail(error, 1, kBadName);
+    if (const char* reason = ledgerNameFault(*name)) return fail(error, 1, reason);
     out.ledgerName = std::move(*name);
     return true;
 }
@@ -561,12 +571,26 @@ SaveResult saveLedgerSettings(LedgerState& m, const std::vector<std::string>& ca
 
 namespace {
 
-// Reads one file of a ledger; false with error set when it is missing or unreadable.
-bool readLedgerFile(const std::string& file, std::string& bytes, FileError& error) {
-    bool missing = false;
-    auto read = readWholeFile(file, &missing);
+const char* readFailureReason(ReadFailure failure) {
+    switch (failure) {
+        case ReadFailure::Missing:
+            return kMissing;
+        case ReadFailure::NotRegularFile:
+            return kNotRegularFile;
+        case ReadFailure::TooLarge:
+            return kTooLarge;
+        default:
+            return kUnreadable;
+    }
+}
+
+// Reads one file of a ledger; false with error set when it cannot be read.
+bool readLedgerFile(const std::string& file, std::size_t maxBytes, std::string& bytes,
+                    FileError& error) {
+    ReadFailure failure = ReadFailure::None;
+    auto read = readWholeFile(file, maxBytes, &failure);
     if (!read) {
-        error = FileError{file, 0, missing ? kMissing : kUnreadable};
+        error = FileError{file, 0, readFailureReason(failure)};
         return false;
     }
     bytes = std::move(*read);
@@ -585,12 +609,12 @@ LedgerReadResult readLedgerFiles(const std::string& name) {
     }
     auto contents = std::make_unique<LedgerFileContents>();
     std::string bytes;
-    if (!readLedgerFile(dataFile, bytes, result.error)) return result;
+    if (!readLedgerFile(dataFile, kMaxDataFileBytes, bytes, result.error)) return result;
     if (!parseLedgerData(bytes, *contents, result.error)) {
         result.error.file = dataFile;
         return result;
     }
-    if (!readLedgerFile(settingsFile, bytes, result.error)) return result;
+    if (!readLedgerFile(settingsFile, kMaxSettingsFileBytes, bytes, result.error)) return result;
     if (!parseLedgerSettings(bytes, *contents, result.error)) {
         result.error.file = settingsFile;
         return result;
@@ -625,9 +649,11 @@ void applyLedgerFiles(LedgerState& m, const LedgerFileContents& contents) {
 
 StartupReadResult readStartupFile() {
     StartupReadResult result;
-    auto bytes = readWholeFile(kStartupFileName, &result.missing);
+    ReadFailure failure = ReadFailure::None;
+    auto bytes = readWholeFile(kStartupFileName, kMaxStartupFileBytes, &failure);
     if (!bytes) {
-        result.error = FileError{kStartupFileName, 0, result.missing ? kMissing : kUnreadable};
+        result.missing = failure == ReadFailure::Missing;
+        result.error = FileError{kStartupFileName, 0, readFailureReason(failure)};
         return result;
     }
     StartupFile file;
@@ -646,17 +672,21 @@ SaveResult writeStartupFile(uint8_t autoLoad, const std::string& ledgerName) {
     return Save(kStartupFileName, bytes, replaced);
 }
 
-bool isUsableLedgerName(std::string_view name) {
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(name[i]);
-        if (c < 0x20 || c == 0x7F) return false;
-        if (kNameForbiddenCharacters.find(static_cast<char>(c)) != std::string_view::npos)
-            return false;
-        // C1 control characters U+0080..U+009F are C2 80..C2 9F in UTF-8.
-        if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F)
-            return false;
+bool holdsControlCharacter(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80 && isControlCharacter(c)) return true;
+        // U+0080..U+009F are C2 80..C2 9F in UTF-8: the second byte is the code point.
+        if (c == 0xC2 && i + 1 < utf8.size() &&
+            isControlCharacter(static_cast<unsigned char>(utf8[i + 1])))
+            return true;
     }
-    return true;
+    return false;
+}
+
+bool isUsableLedgerName(std::string_view name) {
+    return !holdsControlCharacter(name) &&
+           name.find_first_of(kNameForbiddenCharacters) == std::string_view::npos;
 }
 
 }  // namespace ledger

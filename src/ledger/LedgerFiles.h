@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,6 +20,14 @@ inline constexpr const char* kDataSuffix = ".kzd";
 inline constexpr const char* kSettingsSuffix = "_L";
 inline constexpr const char* kStartupFileName = "M_sys";
 inline constexpr int kDataRecords = 366;
+
+// Files larger than these are refused before they are read: far beyond any real ledger
+// (a year of memos of several thousand characters each is a few megabytes).
+inline constexpr std::size_t kMaxDataFileBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxStartupFileBytes = std::size_t{64} << 10;
+// A ledger name is as long as a file name may be (255 bytes) with ".kzd" after it.
+inline constexpr std::size_t kMaxLedgerNameBytes = 255 - 4;
 
 // Why a file could not be read or written. record is the 1-based record (line) number,
 // 0 when the whole file is meant.
@@ -99,6 +108,10 @@ bool parseStartupFile(std::string_view bytes, StartupFile& out, FileError& error
 
 // Characters a ledger name may not hold: it names files in the working directory.
 inline constexpr std::string_view kNameForbiddenCharacters = "\"*+,/:<>?\\|";
+// The control characters no ledger name holds, from a file or typed: C0, DEL and C1.
+constexpr bool isControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+// True when the UTF-8 text holds a control character.
+bool holdsControlCharacter(std::string_view utf8);
 // True when name holds none of kNameForbiddenCharacters and no control character.
 bool isUsableLedgerName(std::string_view name);
 

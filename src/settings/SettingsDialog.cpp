@@ -52,7 +52,7 @@ QString cleanLedgerName(QString name) {
     for (QChar c : name) {
         if (c == QLatin1Char('"')) {
             out.append(QChar(0x201D));
-        } else if (!isNameForbidden(c) && c.category() != QChar::Other_Control) {
+        } else if (!isNameForbidden(c) && !ledger::isControlCharacter(c.unicode())) {
             out.append(c);
         }
     }
@@ -241,7 +241,11 @@ SettingsDialog::SettingsDialog(MainWindow& main, ledger::LedgerState& state, QWi
     fillFromLedger();
 }
 
-SettingsDialog::~SettingsDialog() = default;
+SettingsDialog::~SettingsDialog() {
+    // The controls are destroyed after this body, by QWidget's destructor; a box losing
+    // the focus then still signals, and no handler may reach the half-destroyed dialog.
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+}
 
 QComboBox* SettingsDialog::makeCombo(const QString& name, const QRect& geometry) {
     auto* combo = named(new QComboBox(this), name);

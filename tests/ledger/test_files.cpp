@@ -1,6 +1,9 @@
 // The three ledger files: exact bytes, round trips, faults reported with file and
 // record, and saves that never damage the previous file.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QtTest>
 #include <cfloat>
@@ -26,6 +29,33 @@ void writeBytes(const QString& name, const QByteArray& bytes) {
     QFile file(name);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A FIFO, a folder or a device where a file is expected; "fifo link" and "device link"
+// are symbolic links to a FIFO and to /dev/zero, as a picked ledger may be.
+void makeNonRegular(const QString& kind, const QString& name) {
+    const QByteArray path = name.toLocal8Bit();
+    if (kind == "fifo") QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    if (kind == "fifo link") {
+        QCOMPARE(mkfifo("pipe", 0600), 0);
+        QCOMPARE(symlink("pipe", path.constData()), 0);
+    }
+    if (kind == "folder") QVERIFY(QDir().mkdir(name));
+    if (kind == "device link") QCOMPARE(symlink("/dev/zero", path.constData()), 0);
+}
+
+// The pid of a process that has ended.
+pid_t endedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+QStringList hiddenFiles() {
+    return QDir()
+        .entryList(QDir::Files | QDir::Hidden, QDir::Name)
+        .filter(QRegularExpression("^\\."));
 }
 
 QByteArrayList zeroRecords() {
@@ -407,6 +437,14 @@ class TestFiles : public QObject {
         QTest::newRow("ledger name reaching another folder")
             << good << "5,1,1,30000,0,1,\"../x\",20,\"\"\r\n" + favourites + "\"c\"\r\n"
             << "household_L" << 1 << "ファイル名に使えない文字があります";
+        QTest::newRow("ledger name with DEL")
+            << good << "5,1,1,30000,0,1,\"a\x7f\",20,\"\"\r\n" + favourites + "\"c\"\r\n"
+            << "household_L" << 1 << "ファイル名に使えない文字があります";
+        QTest::newRow("ledger name longer than a file name")
+            << good
+            << "5,1,1,30000,0,1,\"" + QByteArray(252, 'n') + "\",20,\"\"\r\n" + favourites +
+                   "\"c\"\r\n"
+            << "household_L" << 1 << "ファイル名が長すぎます";
         QTest::newRow("letter in a favourite")
             << good << header + "1,0,0,x,0,0,0,0,0,0\r\n" + "\"c\"\r\n"
             << "household_L" << 2 << "数値ではありません";
@@ -463,6 +501,11 @@ class TestFiles : public QObject {
             << QByteArray("1,\"\x89\xc6\x8c\x76\x95\xeb\"") << true << false << "家計簿";
         QTest::newRow("name with a folder")
             << QByteArray("1,\"/etc/x\"\r\n") << false << false << "";
+        QTest::newRow("name with DEL") << QByteArray("1,\"a\x7f\"\r\n") << false << false << "";
+        QTest::newRow("name of 251 bytes") << "1,\"" + QByteArray(251, 'n') + "\"\r\n"
+                                           << true << false << QString(251, 'n');
+        QTest::newRow("name of 252 bytes") << "1,\"" + QByteArray(252, 'n') + "\"\r\n"
+                                           << false << false << "";
     }
     void startupFile() {
         QFETCH(QByteArray, bytes);
@@ -555,6 +598,179 @@ class TestFiles : public QObject {
             QCOMPARE(::stat(file, &info), 0);
             QCOMPARE(int(info.st_mode & 07777), mode);
         }
+    }
+
+    // Only regular files are read; anything else is refused at once, never waited for.
+    void nonRegularFilesAreRefused_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        for (const char* file : {"household.kzd", "household_L", "M_sys"}) {
+            for (const char* kind : {"fifo", "fifo link", "folder", "device link"}) {
+                QTest::newRow(qPrintable(QString("%1 %2").arg(file, kind))) << file << kind;
+            }
+        }
+    }
+    void nonRegularFilesAreRefused() {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        auto m = freshLedger("household");
+        QVERIFY(saveLedgerData(*m).ok);
+        QVERIFY(saveLedgerSettings(*m, {"食費"}).ok);
+        QFile::remove(file);
+        makeNonRegular(kind, file);
+
+        FileError error;
+        if (file == "M_sys") {
+            StartupReadResult startup = readStartupFile();
+            QVERIFY(!startup.file);
+            QVERIFY(!startup.missing);
+            error = startup.error;
+        } else {
+            LedgerReadResult read = readLedgerFiles("household");
+            QVERIFY(!read.contents);
+            error = read.error;
+        }
+        QCOMPARE(QString::fromStdString(error.file), file);
+        QCOMPARE(error.record, 0);
+        QCOMPARE(QString::fromStdString(error.reason), QString("通常のファイルではありません"));
+    }
+
+    // A file beyond its limit is refused by its size; one at the limit is read.
+    void sizeLimits_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readable");
+        const QByteArray data = zeroRecords().join();
+        const QByteArray startup = "1,\"household\"\r\n";
+        auto padded = [](const QByteArray& bytes, std::size_t size, char padding) {
+            return bytes + QByteArray(qsizetype(size) - bytes.size(), padding);
+        };
+        // Past its last record the reader ignores what a data file holds; blank lines after
+        // the last name and anything after the startup record are ignored too.
+        QTest::newRow("data file at the limit")
+            << "household.kzd" << padded(data, kMaxDataFileBytes, 'x') << true;
+        QTest::newRow("data file one byte over")
+            << "household.kzd" << padded(data, kMaxDataFileBytes + 1, 'x') << false;
+        QTest::newRow("settings file at the limit")
+            << "household_L" << padded(kHouseholdSettings, kMaxSettingsFileBytes, '\n') << true;
+        QTest::newRow("settings file one byte over")
+            << "household_L" << padded(kHouseholdSettings, kMaxSettingsFileBytes + 1, '\n')
+            << false;
+        QTest::newRow("startup file at the limit")
+            << "M_sys" << padded(startup, kMaxStartupFileBytes, '\n') << true;
+        QTest::newRow("startup file one byte over")
+            << "M_sys" << padded(startup, kMaxStartupFileBytes + 1, '\n') << false;
+        QTest::newRow("startup file of a 1 MB name") << "M_sys"
+                                                     << "1,\"" + QByteArray(1 << 20, 'n') + "\"\r\n"
+                                                     << false;
+    }
+    void sizeLimits() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readable);
+        writeBytes("household.kzd", zeroRecords().join());
+        writeBytes("household_L", kHouseholdSettings);
+        writeBytes(file, bytes);
+
+        FileError error;
+        bool read = false;
+        if (file == "M_sys") {
+            StartupReadResult startup = readStartupFile();
+            read = startup.file.has_value();
+            error = startup.error;
+        } else {
+            LedgerReadResult ledger = readLedgerFiles("household");
+            read = ledger.contents != nullptr;
+            error = ledger.error;
+        }
+        QCOMPARE(read, readable);
+        if (!readable) {
+            QCOMPARE(QString::fromStdString(error.file), file);
+            QCOMPARE(error.record, 0);
+            QCOMPARE(QString::fromStdString(error.reason), QString("ファイルが大きすぎます"));
+        }
+    }
+
+    // A file without any write permission is kept even by root, whom the kernel would let
+    // write it; a file only this user may not write is kept for an ordinary user.
+    void protectedFileIsNotReplaced_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("keptForRoot");
+        QTest::addColumn<bool>("keptForUser");
+        for (const char* file : {"household.kzd", "household_L", "M_sys"}) {
+            QTest::newRow(qPrintable(QString("%1 0444").arg(file))) << file << 0444 << true << true;
+            QTest::newRow(qPrintable(QString("%1 0464 (owner may not write)").arg(file)))
+                << file << 0464 << false << true;
+            QTest::newRow(qPrintable(QString("%1 0644").arg(file)))
+                << file << 0644 << false << false;
+        }
+    }
+    void protectedFileIsNotReplaced() {
+        QFETCH(QString, file);
+        QFETCH(int, mode);
+        QFETCH(bool, keptForRoot);
+        QFETCH(bool, keptForUser);
+        const bool kept = geteuid() == 0 ? keptForRoot : keptForUser;
+        auto m = freshLedger("household");
+        QVERIFY(saveLedgerData(*m).ok);
+        QVERIFY(saveLedgerSettings(*m, {"食費"}).ok);
+        QVERIFY(writeStartupFile(0, "household").ok);
+        const QByteArray old = fileBytes(file);
+        QCOMPARE(chmod(file.toLocal8Bit().constData(), mode_t(mode)), 0);
+
+        m->itemAmounts[1][1][1] = 1500;
+        m->startRowCount = 7;
+        m->dataDirty = true;
+        m->settingsDirty = true;
+        SaveResult result = file == "M_sys"         ? writeStartupFile(1, "household")
+                            : file == "household_L" ? saveLedgerSettings(*m, {"食費"})
+                                                    : saveLedgerData(*m);
+        QCOMPARE(result.ok, !kept);
+        if (kept) {
+            QCOMPARE(QString::fromStdString(result.error.file), file);
+            QCOMPARE(QString::fromStdString(result.error.reason),
+                     QString("書き込みが許可されていません"));
+            QCOMPARE(fileBytes(file), old);
+            if (file != "M_sys") QVERIFY(file == "household.kzd" ? m->dataDirty : m->settingsDirty);
+        } else {
+            QVERIFY(fileBytes(file) != old);
+            struct stat info {};
+            QCOMPARE(stat(file.toLocal8Bit().constData(), &info), 0);
+            QCOMPARE(int(info.st_mode & 07777), mode);  // the save keeps the mode
+        }
+        QCOMPARE(hiddenFiles(), QStringList());  // no temporary file left behind
+    }
+
+    // A save killed half-way leaves its temporary file; the next save of that file removes
+    // those of processes that no longer run, and nothing else.
+    void leftoversOfKilledSavesAreRemoved() {
+        const QString dead = QString::number(endedProcess());
+        const QString running = QString::number(getppid());
+        const QString own = QString::number(getpid());
+        const QStringList removedWithData = {".household.kzd." + dead + "-0.tmp",
+                                             ".household.kzd." + dead + "-17.tmp"};
+        const QStringList removedWithSettings = {".household_L." + dead + "-3.tmp"};
+        const QStringList kept = {
+            ".household.kzd." + running + "-0.tmp",  ".household.kzd." + own + "-999.tmp",
+            ".household.kzd." + dead + "-0.tmp.bak", ".household.kzd." + dead + ".tmp",
+            ".household.kzd.x" + dead + "-0.tmp",    ".other.kzd." + dead + "-0.tmp",
+            "household.kzd." + dead + "-0.tmp"};
+        for (const QString& name : removedWithData + removedWithSettings + kept)
+            writeBytes(name, "partial");
+        QVERIFY(QDir().mkdir(".household.kzd." + dead + "-5.tmp"));  // not a file: kept
+
+        auto m = freshLedger("household");
+        QVERIFY(saveLedgerData(*m).ok);
+        for (const QString& name : removedWithData)
+            QVERIFY2(!QFile::exists(name), qPrintable(name));
+        for (const QString& name : removedWithSettings + kept)
+            QVERIFY2(QFile::exists(name), qPrintable(name));
+        QVERIFY(saveLedgerSettings(*m, {"食費"}).ok);
+        for (const QString& name : removedWithSettings)
+            QVERIFY2(!QFile::exists(name), qPrintable(name));
+        for (const QString& name : kept) QCOMPARE(fileBytes(name), QByteArray("partial"));
+        QVERIFY(QFileInfo(".household.kzd." + dead + "-5.tmp").isDir());
     }
 
     void doubleQuoteIsWrittenAsRightQuote() {

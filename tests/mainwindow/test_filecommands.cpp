@@ -1,5 +1,8 @@
 // The file commands: closing with and without saving, opening a ledger from the file
 // list, saving, a new ledger, and what happens when files are damaged or cannot be written.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
@@ -102,6 +105,7 @@ class TestFileCommands : public QObject {
     void failedSaveKeepsFlagsAndOldFile();
     void failedSettingsSaveIsNoSuccess();
     void failedSaveKeepsWindowOpenOnClosing();
+    void readOnlyLedgerIsNotReplaced();
     void unstorableCharactersAreReportedAfterSaving();
     void newLedger();
 };
@@ -311,7 +315,7 @@ void TestFileCommands::readWithoutSelectionDoesNothing() {
 }
 
 void TestFileCommands::damagedLedgerChangesNothing_data() {
-    QTest::addColumn<QByteArray>("data");      // bad.kzd; empty: a good one
+    QTest::addColumn<QByteArray>("data");      // bad.kzd; "<fifo link>": a link to a FIFO
     QTest::addColumn<QByteArray>("settings");  // bad_L; empty: none at all
     QTest::addColumn<QString>("named");        // the file the message names
 
@@ -328,6 +332,11 @@ void TestFileCommands::damagedLedgerChangesNothing_data() {
     QTest::newRow("settings without categories")
         << goodData << QByteArray("5,1,0,30000,0,1,\"bad\",20,\"円\"\r\n0,0,0,0,0,0,0,0,0,0\r\n")
         << QStringLiteral("bad_L");
+    // Neither is waited for.
+    QTest::newRow("data file a link to a FIFO")
+        << QByteArray("<fifo link>") << goodSettings << QStringLiteral("bad.kzd");
+    QTest::newRow("settings file a link to a FIFO")
+        << goodData << QByteArray("<fifo link>") << QStringLiteral("bad_L");
 }
 
 void TestFileCommands::damagedLedgerChangesNothing() {
@@ -336,8 +345,15 @@ void TestFileCommands::damagedLedgerChangesNothing() {
     QFETCH(QString, named);
     MainWindowFixture f;
     MainWindow& w = startHousehold(f, 6);
-    writeBytes(QStringLiteral("bad.kzd"), data);
-    if (!settings.isEmpty()) writeBytes(QStringLiteral("bad_L"), settings);
+    for (const auto& [file, contents] :
+         {std::pair{"bad.kzd", data}, std::pair{"bad_L", settings}}) {
+        if (contents == "<fifo link>") {
+            QCOMPARE(mkfifo("pipe", 0600), 0);
+            QCOMPARE(symlink("pipe", file), 0);
+        } else if (!contents.isEmpty()) {
+            writeBytes(QString::fromLatin1(file), contents);
+        }
+    }
     f.type(2, QStringLiteral("250"));
     const ledger::LedgerState before = *f.state;
 
@@ -465,6 +481,29 @@ void TestFileCommands::failedSettingsSaveIsNoSuccess() {
     QCOMPARE(june15(bytes(QStringLiteral("household.kzd"))),
              QByteArray("1,1200,0,250,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\""));
     QCOMPARE(f.state->dataDirty, false);
+}
+
+// A ledger file the user made read-only is kept as it is, although its folder would allow
+// replacing it; no mode bit allows writing it, so this holds for root too.
+void TestFileCommands::readOnlyLedgerIsNotReplaced() {
+    MainWindowFixture f;
+    startHousehold(f);
+    const QByteArray oldData = bytes(QStringLiteral("household.kzd"));
+    QVERIFY(QFile::setPermissions(QStringLiteral("household.kzd"),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    f.type(2, QStringLiteral("250"));
+    f.click(QStringLiteral("Command5"));
+
+    const QList<platform::ShownMessage> shown = takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].title, QStringLiteral("エラー"));
+    QVERIFY2(
+        shown[0].text.startsWith(QStringLiteral("ファイル「household.kzd」に保存できませんでした")),
+        qPrintable(shown[0].text));
+    QVERIFY2(shown[0].text.contains(QStringLiteral("書き込みが許可されていません")),
+             qPrintable(shown[0].text));
+    QCOMPARE(bytes(QStringLiteral("household.kzd")), oldData);
+    QCOMPARE(f.state->dataDirty, true);
 }
 
 void TestFileCommands::failedSaveKeepsWindowOpenOnClosing() {

@@ -1,5 +1,9 @@
 // The main window at start-up: its controls as designed, the start state without a
 // ledger, the automatic load of the ledger named in M_sys, and failed loads.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 
@@ -366,6 +370,25 @@ void TestStartup::failedAutoLoadStartsWithoutLedger_data() {
     QTest::newRow("startup file damaged") << "startup"
                                           << "M_sys"
                                           << "1 行目";
+    // Files that are not what they seem are refused at once, never waited for or read whole.
+    QTest::newRow("startup file a FIFO") << "fifo-startup"
+                                         << "M_sys"
+                                         << "通常のファイルではありません";
+    QTest::newRow("data file a FIFO") << "fifo-data"
+                                      << "household.kzd"
+                                      << "通常のファイルではありません";
+    QTest::newRow("settings file a link to a FIFO") << "fifo-link-settings"
+                                                    << "household_L"
+                                                    << "通常のファイルではありません";
+    QTest::newRow("startup file of a 1 MB name") << "huge-startup"
+                                                 << "M_sys"
+                                                 << "ファイルが大きすぎます";
+    QTest::newRow("name longer than a file name") << "long-name"
+                                                  << "M_sys"
+                                                  << "1 行目：ファイル名が長すぎます";
+    QTest::newRow("data file over its limit") << "huge-data"
+                                              << "household.kzd"
+                                              << "ファイルが大きすぎます";
 }
 
 void TestStartup::failedAutoLoadStartsWithoutLedger() {
@@ -393,8 +416,34 @@ void TestStartup::failedAutoLoadStartsWithoutLedger() {
         QVERIFY(startup.open(QIODevice::WriteOnly | QIODevice::Truncate));
         startup.write("1,household\r\n");  // the name unquoted
     }
+    if (damage.startsWith("fifo")) {
+        const char* file = damage == "fifo-startup" ? "M_sys"
+                           : damage == "fifo-data"  ? "household.kzd"
+                                                    : "household_L";
+        QVERIFY(QFile::remove(file));
+        if (damage == "fifo-link-settings") {
+            QCOMPARE(mkfifo("pipe", 0600), 0);
+            QCOMPARE(symlink("pipe", file), 0);
+        } else {
+            QCOMPARE(mkfifo(file, 0600), 0);
+        }
+    }
+    if (damage == "huge-startup" || damage == "long-name") {
+        QFile startup("M_sys");
+        QVERIFY(startup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        startup.write("1,\"" + QByteArray(damage == "long-name" ? 300 : 1 << 20, 'n') + "\"\r\n");
+    }
+    if (damage == "huge-data") {
+        QFile data("household.kzd");
+        QVERIFY(data.open(QIODevice::Append));
+        data.write(QByteArray(qsizetype(ledger::kMaxDataFileBytes), 'x'));
+    }
 
+    QElapsedTimer started;
+    started.start();
     MainWindow& w = f.start();
+    QVERIFY(w.isVisible());
+    QVERIFY2(started.elapsed() < 1000, qPrintable(QString::number(started.elapsed())));
     const QList<platform::ShownMessage> shown = platform::testing::takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].title, QStringLiteral("エラー"));

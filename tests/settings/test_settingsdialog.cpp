@@ -840,7 +840,8 @@ void TestSettingsDialog::fileName_pastedCharactersCleaned() {
     SettingsDialog* d = f.open();
     auto* text3 = D<QLineEdit>(d, "Text3");
     text3->setFocus();
-    QGuiApplication::clipboard()->setText(QStringLiteral("my\"book/2023:\t*a<b>?\\|+,x"));
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("my\"book/2023:\t*a<b>?\\|+,x") + QChar(0x7F) + QChar(0x85));
     text3->paste();
     QCOMPARE(text3->text(), QStringLiteral("my”book2023abx"));
     pick(D<QComboBox>(d, "Combo1"), 0);
