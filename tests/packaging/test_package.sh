@@ -38,7 +38,7 @@ echo "$control" | grep -qx "Version: $version" || fail "package version is not $
 for dep in fonts-ipafont-gothic qt6-translations-l10n libqt6widgets6 libc6; do
   echo "$control" | grep -E '^Depends:' | grep -qw "$dep" || fail "Depends lacks $dep"
 done
-for rec in fcitx5-frontend-qt6 qt6-wayland; do
+for rec in fcitx5-frontend-qt6 qt6-wayland xdg-utils; do
   echo "$control" | grep -E '^Recommends:' | grep -qw "$rec" || fail "Recommends lacks $rec"
 done
 
