@@ -1,13 +1,60 @@
-// ミルテ帳: a household account book. The ledger files live in the working directory.
+// ミルテ帳: a household account book. The ledger files live in the program's folder, which
+// is its working directory: `mirutecho [--folder DIR]`.
 #include <QApplication>
+#include <cstdio>
 
+#include "Version.h"
 #include "ledger/LedgerState.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowTexts.h"
+#include "platform/CommandLine.h"
 #include "platform/Desktop.h"
+#include "platform/LedgerFolder.h"
+#include "platform/MessageBoxes.h"
+
+namespace {
+
+void nameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("mirutecho"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MIRUTE_VERSION));
+    // Lets the desktop (on Wayland, the app id) match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MIRUTE_APP_ID));
+}
+
+// Without a display Qt would abort in QApplication's constructor; --help and --version
+// still work, anything else ends with one line that says what is missing.
+int runWithoutDisplay(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    platform::installJapaneseTranslations(app);
+    const platform::CommandLine commandLine = platform::parseCommandLine(app.arguments());
+    if (commandLine.exitCode >= 0) return commandLine.exitCode;
+    std::fputs(platform::noDisplayMessage().toLocal8Bit().constData(), stderr);
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (!platform::hasDisplay(argc, argv)) return runWithoutDisplay(argc, argv);
+
     QApplication app(argc, argv);
     platform::prepareApplication(app);
+    nameApplication();
+    const platform::CommandLine commandLine = platform::parseCommandLine(app.arguments());
+    if (commandLine.exitCode >= 0) return commandLine.exitCode;
+
+    // Before any file is read: the folder becomes the working directory, locked for this
+    // program alone.
+    const platform::LedgerFolder folder = platform::enterLedgerFolder(commandLine.folder);
+    if (!folder.lock) {
+        QString line = QStringLiteral("mirutecho: ") + folder.error + QLatin1Char('\n');
+        line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        platform::showMessage(folder.error, mainwindow::kProductName, platform::Icon::Exclamation,
+                              platform::Buttons::OK);
+        return 1;
+    }
 
     ledger::LedgerState state;
     MainWindow window(state);

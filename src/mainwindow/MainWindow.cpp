@@ -20,9 +20,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "mainwindow/AccessibleNames.h"
 #include "mainwindow/Colors.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
+#include "platform/Accessible.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 
@@ -105,6 +107,12 @@ void MainWindow::buildWindow() {
              monthBox, monthUnitLabel);
     dateHalf(2100, 3, QStringLiteral("Text2"), QStringLiteral("Label2"), mainwindow::kDay, dayBox,
              dayUnitLabel);
+    platform::setAccessibleName(dateArrows[1], mainwindow::kSpokenMonthBack);
+    platform::setAccessibleName(dateArrows[2], mainwindow::kSpokenMonthForward);
+    platform::setAccessibleName(dateArrows[3], mainwindow::kSpokenDayBack);
+    platform::setAccessibleName(dateArrows[4], mainwindow::kSpokenDayForward);
+    platform::setAccessibleName(monthBox, mainwindow::kSpokenMonth);
+    platform::setAccessibleName(dayBox, mainwindow::kSpokenDay);
     for (int i = 1; i <= 4; ++i) {
         connect(dateArrows[i], &QPushButton::clicked, this, [this, i] { stepDate(i); });
     }
@@ -130,6 +138,7 @@ void MainWindow::buildWindow() {
     mainwindow::setTextColor(memoMarker, mainwindow::kRed);
     memoMarker->hide();
     connect(memoButton, &QPushButton::clicked, this, [this] { toggleMemoWindow(); });
+    platform::setAccessibleName(memoMarker, mainwindow::kSpokenMemoMarker);
 
     // Category line.
     categoryBox = named(new QComboBox(client), QStringLiteral("Combo1"));
@@ -138,6 +147,7 @@ void MainWindow::buildWindow() {
     categoryBox->setInsertPolicy(QComboBox::NoInsert);
     categoryBox->setEditText(mainwindow::kCategoryHint);
     categoryBox->setEnabled(false);
+    platform::setAccessibleName(categoryBox, mainwindow::kSpokenCategory);
     connect(categoryBox, &QComboBox::activated, this,
             [this](int position) { chooseCategory(position); });
     saveButton = makeButton(client, QStringLiteral("Command5"), mainwindow::kSave,
@@ -155,6 +165,8 @@ void MainWindow::buildWindow() {
                               twipRect(2280, 1920, 495, 375));
     removeRowButton = makeButton(client, QStringLiteral("Command2"), mainwindow::kRemoveRow,
                                  twipRect(2880, 1920, 495, 375));
+    platform::setAccessibleName(addRowButton, mainwindow::kSpokenAddRow);
+    platform::setAccessibleName(removeRowButton, mainwindow::kSpokenRemoveRow);
     connect(addRowButton, &QPushButton::clicked, this, [this] { addRow(); });
     connect(removeRowButton, &QPushButton::clicked, this, [this] { removeRow(); });
 
@@ -180,10 +192,12 @@ void MainWindow::buildWindow() {
     totalLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mainwindow::setBackColor(totalLine, mainwindow::kTotalBack);
     mainwindow::setTextColor(totalLine, mainwindow::kBlack);
+    totalLine->setAccessibleDescription(mainwindow::kSpokenTotal);
 }
 
 RowLabel* MainWindow::makeRowLabel(int index) {
     auto* label = new RowLabel(index, centralWidget());
+    label->setAccessibleDescription(mainwindow::spokenRowCaption(index));
     label->setFont(uiFont(12, true));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     mainwindow::setBackColor(label, mainwindow::kWhite);
@@ -195,6 +209,7 @@ RowLabel* MainWindow::makeRowLabel(int index) {
 
 QLineEdit* MainWindow::makeAmountBox(int index) {
     auto* box = named(new QLineEdit(centralWidget()), QStringLiteral("money(%1)").arg(index));
+    platform::setAccessibleName(box, mainwindow::spokenAmount(index));
     box->setFont(uiFont(12, true));
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -233,6 +248,7 @@ void MainWindow::buildPanels() {
     fileListPanel->setGeometry(twipRect(mainwindow::kPanelLeft, mainwindow::kPanelTop,
                                         mainwindow::kPanelWidth, mainwindow::kPanelHeight));
     fileList = named(new QListWidget(fileListPanel), QStringLiteral("File1"));
+    platform::setAccessibleName(fileList, mainwindow::kSpokenFileList);
     fileList->setGeometry(twipRect(240, 360, 3615, 2115));
     fileList->setFont(uiFont(11.25));
     fileList->setProperty("pattern", mainwindow::kFilePattern);
@@ -252,6 +268,7 @@ void MainWindow::buildPanels() {
     for (int k = 0; k < 10; ++k) {
         favoriteChecks[k] =
             named(new QCheckBox(favoriteRowsPanel), QStringLiteral("Check(%1)").arg(k));
+        favoriteChecks[k]->setAccessibleDescription(mainwindow::spokenFavoriteRow(k + 1));
         favoriteChecks[k]->setGeometry(twipRect(360, 480 + 360 * k, 1935, 255));
         favoriteChecks[k]->setBackgroundRole(
             QPalette::Window);  // a check box fills from Button otherwise
@@ -284,12 +301,16 @@ void MainWindow::buildPanels() {
         return label;
     };
     rangeStartMonthBox = rangeBox(QStringLiteral("Text3"), 360, 240);
+    platform::setAccessibleName(rangeStartMonthBox, mainwindow::kSpokenRangeStartMonth);
     rangeStartMonthUnit = rangeLabel(QStringLiteral("Label9"), mainwindow::kMonth, 780, 240, 375);
     rangeStartDayBox = rangeBox(QStringLiteral("Text4"), 1200, 240);
+    platform::setAccessibleName(rangeStartDayBox, mainwindow::kSpokenRangeStartDay);
     rangeStartDayUnit = rangeLabel(QStringLiteral("Label11"), mainwindow::kFromDay, 1620, 240, 855);
     rangeEndMonthBox = rangeBox(QStringLiteral("Text5"), 720, 840);
+    platform::setAccessibleName(rangeEndMonthBox, mainwindow::kSpokenRangeEndMonth);
     rangeEndMonthUnit = rangeLabel(QStringLiteral("Label10"), mainwindow::kMonth, 1140, 840, 375);
     rangeEndDayBox = rangeBox(QStringLiteral("Text6"), 1560, 840);
+    platform::setAccessibleName(rangeEndDayBox, mainwindow::kSpokenRangeEndDay);
     rangeEndDayUnit = rangeLabel(QStringLiteral("Label12"), mainwindow::kToDay, 1980, 840, 855);
     rangeSumButton = makeButton(dateRangePanel, QStringLiteral("Command9"), mainwindow::kSum,
                                 twipRect(3000, 720, 975, 375));

@@ -25,10 +25,12 @@
 #include "mainwindow/Colors.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
+#include "platform/Accessible.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Text.h"
 #include "platform/Twips.h"
+#include "settings/AccessibleNames.h"
 
 using platform::fromUtf8;
 using platform::toUtf8;
@@ -272,6 +274,7 @@ void SettingsDialog::buildWindow() {
                                 twipRect(1560, 120, 2055, 375), false);
     ledgerNameBox->setFont(uiFont(12));
     ledgerNameBox->setValidator(new LedgerNameValidator(ledgerNameBox));
+    platform::setAccessibleName(ledgerNameBox, kSpokenLedgerName);
     autoLoadCheck = makeCheckBox(this, QStringLiteral("Check2"), kAutoLoadCaption,
                                  twipRect(3840, 120, 2175, 495));
     lineBelowName = makeLine(this, QStringLiteral("Line1"), 120, 6000, 720);
@@ -282,12 +285,14 @@ void SettingsDialog::buildWindow() {
     categoryNameBox =
         makeTextBox(this, QStringLiteral("Text4"), QString(), twipRect(1560, 840, 1455, 375), true);
     categoryNameBox->setFont(uiFont(12));
+    platform::setAccessibleName(categoryNameBox, kSpokenCategoryName);
     addCategoryButton =
         makeButton(this, QStringLiteral("Command3"), kWrite, twipRect(3120, 840, 975, 375));
     categoryList = named(new QListWidget(this), QStringLiteral("List1"));
     categoryList->setGeometry(twipRect(4320, 840, 1695, 1860));
     categoryList->setSelectionMode(QAbstractItemView::SingleSelection);
     categoryList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    platform::setAccessibleName(categoryList, kSpokenCategoryList);
     categoryInstruction = makeLabel(this, QStringLiteral("Label2"), kCategoryInstruction,
                                     twipRect(1560, 1440, 2535, 735));
     mainwindow::setBackColor(categoryInstruction, kWhite);
@@ -300,6 +305,7 @@ void SettingsDialog::buildWindow() {
     mainwindow::setBackColor(startRowsCaption, kPanelGrey);
     startRowsBox = makeTextBox(this, QStringLiteral("Text1"), kDefaultStartRows,
                                twipRect(1800, 3000, 375, 270), false);
+    platform::setAccessibleName(startRowsBox, kSpokenStartRows);
     leapYearCheck = makeCheckBox(this, QStringLiteral("Check1"), kLeapYearCaption,
                                  twipRect(3960, 3000, 2055, 255));
     lineBelowStartRows = makeLine(this, QStringLiteral("Line3"), 120, 6000, 3360);
@@ -311,15 +317,18 @@ void SettingsDialog::buildWindow() {
     targetPeriodBox = makeCombo(QStringLiteral("Combo1"), twipRect(180, 3900, 1095, 300));
     targetPeriodBox->addItems({kPeriodDay, kPeriodMonth, kPeriodYear});
     targetPeriodBox->setCurrentIndex(-1);
+    platform::setAccessibleName(targetPeriodBox, kSpokenTargetPeriod);
     targetOfLabel =
         makeLabel(this, QStringLiteral("Label6"), kTargetOf, twipRect(1320, 3960, 255, 255));
     targetItemBox = makeCombo(QStringLiteral("Combo2"), twipRect(1560, 3900, 1335, 300));
+    platform::setAccessibleName(targetItemBox, kSpokenTargetItem);
     targetIsLabel =
         makeLabel(this, QStringLiteral("Label7"), kTargetIs, twipRect(2940, 3960, 255, 255));
     targetAmountBox = makeTextBox(this, QStringLiteral("Text2"), QString(),
                                   twipRect(3180, 3840, 1215, 375), false);
     targetAmountBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     targetAmountBox->setFont(uiFont(12, true));
+    platform::setAccessibleName(targetAmountBox, kSpokenTargetAmount);
     targetEndLabel =
         makeLabel(this, QStringLiteral("Label8"), kYen + kWithin, twipRect(4440, 3960, 1695, 255));
     lineBelowTarget = makeLine(this, QStringLiteral("Line4"), 120, 6000, 4320);
@@ -329,6 +338,7 @@ void SettingsDialog::buildWindow() {
     mainwindow::setBackColor(closingDayCaption, kPanelGrey);
     closingDayBox = makeTextBox(this, QStringLiteral("Text5"), kDefaultClosingDay,
                                 twipRect(720, 4560, 375, 270), false);
+    platform::setAccessibleName(closingDayBox, kSpokenClosingDay);
     closingDayUnit =
         makeLabel(this, QStringLiteral("Label10"), kDayUnit, twipRect(1200, 4680, 255, 255));
     currencyCaption = makeLabel(this, QStringLiteral("Label11"), kCurrencyCaption,
@@ -338,6 +348,7 @@ void SettingsDialog::buildWindow() {
     currencyBox->addItems({kDollar, kYenSign});
     currencyBox->setCurrentIndex(-1);
     currencyBox->setEditText(kYen);
+    platform::setAccessibleName(currencyBox, kSpokenCurrency);
     okButton =
         makeButton(this, QStringLiteral("Command1"), kUpdateAndOk, twipRect(3240, 4800, 1335, 495));
     cancelButton =

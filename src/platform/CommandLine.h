@@ -1,0 +1,27 @@
+// The program's command line, `mirutecho [--folder DIR]`, and the check that there is a
+// display to show the window on.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+struct CommandLine {
+    QString folder;     // --folder, or the default ledger folder
+    int exitCode = -1;  // 0 or more: the program ends with it (help, version, usage error)
+};
+
+// Reads the arguments (Qt's own options already taken out). --help and --version print
+// to standard output and give exit code 0; an unknown option or a stray argument prints
+// the error and the usage to standard error and gives exit code 2.
+CommandLine parseCommandLine(const QStringList& arguments);
+
+// True when Qt has somewhere to show windows: DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM
+// is set, or the arguments name a platform (-platform).
+bool hasDisplay(int argc, char** argv);
+
+// The line printed when there is no display.
+QString noDisplayMessage();
+
+}  // namespace platform

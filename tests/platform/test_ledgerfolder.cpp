@@ -1,0 +1,207 @@
+// The program's folder: created and entered before any file is read, the help file put in
+// once, one program per folder; and the command line around it. The program itself runs
+// as a second process where the test needs one.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/LedgerFolder.h"
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The program, started offscreen on a folder; it runs until killed.
+struct RunningProgram {
+    QProcess process;
+    explicit RunningProgram(const QString& folder) {
+        process.setProgram(QStringLiteral(MIRUTE_BINARY));
+        process.setArguments({QStringLiteral("--folder"), folder});
+        process.start();
+    }
+    ~RunningProgram() {
+        process.kill();
+        process.waitForFinished();
+    }
+};
+
+}  // namespace
+
+class TestLedgerFolder : public QObject {
+    Q_OBJECT
+
+    QString startDir;
+
+  private slots:
+    void init() { startDir = QDir::currentPath(); }
+    void cleanup() { QDir::setCurrent(startDir); }
+
+    void defaultFolder_data() {
+        QTest::addColumn<QByteArray>("dataHome");
+        QTest::addColumn<QString>("expected");
+        const QString home = QDir::homePath();
+        QTest::newRow("XDG_DATA_HOME") << QByteArray("/srv/data/") << "/srv/data/mirutecho";
+        QTest::newRow("unset") << QByteArray() << home + "/.local/share/mirutecho";
+        QTest::newRow("relative is ignored")
+            << QByteArray("data") << home + "/.local/share/mirutecho";
+    }
+    void defaultFolder() {
+        QFETCH(QByteArray, dataHome);
+        QFETCH(QString, expected);
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataHome);
+        QCOMPARE(platform::defaultLedgerFolder(), expected);
+        qputenv("XDG_DATA_HOME", saved);
+    }
+
+    void freshFolderIsCreatedEnteredAndGivenTheHelpFile() {
+        QTemporaryDir top;
+        const QString folder = top.filePath(QStringLiteral("a/b"));
+        const platform::LedgerFolder result = platform::enterLedgerFolder(folder);
+        QVERIFY2(result.lock, qPrintable(result.error));
+        QCOMPARE(QDir::currentPath(), folder);
+        QVERIFY(QFileInfo::exists(folder + "/" + platform::kLockFileName));
+        const QByteArray help = readAll(folder + "/help.txt");
+        QVERIFY(help.startsWith("ミルテ帳　ヘルプ"));
+        QVERIFY(QFileInfo(folder + "/help.txt").permissions() & QFile::WriteOwner);
+    }
+
+    void helpFileTheUserHasIsKept() {
+        QTemporaryDir folder;
+        writeFile(folder.filePath("help.txt"), "my own notes");
+        QVERIFY(QFile::link(folder.filePath("nowhere"), folder.filePath("dangling")));
+        {
+            const platform::LedgerFolder result = platform::enterLedgerFolder(folder.path());
+            QVERIFY(result.lock);
+        }
+        QCOMPARE(readAll(folder.filePath("help.txt")), QByteArray("my own notes"));
+
+        // A help.txt that is a link to nowhere is the user's too: nothing is written through it.
+        QTemporaryDir other;
+        QVERIFY(QFile::link(other.filePath("elsewhere.txt"), other.filePath("help.txt")));
+        QVERIFY(platform::enterLedgerFolder(other.path()).lock);
+        QVERIFY(!QFileInfo::exists(other.filePath("elsewhere.txt")));
+    }
+
+    void unusableFolderIsRefusedAndNothingChanges_data() {
+        QTest::addColumn<QString>("folder");  // relative to a temporary folder holding "file"
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a file") << "file"
+                                << "」はフォルダではありません。";
+        QTest::newRow("below a file") << "file/sub"
+                                      << "」を作れませんでした。";
+        // /proc cannot be written even by root.
+        QTest::newRow("not writable") << "/proc"
+                                      << "」に書き込めません。";
+    }
+    void unusableFolderIsRefusedAndNothingChanges() {
+        QFETCH(QString, folder);
+        QFETCH(QString, message);
+        QTemporaryDir top;
+        writeFile(top.filePath("file"), "ledger");
+        const QString path = QDir(top.path()).filePath(folder);
+        const platform::LedgerFolder result = platform::enterLedgerFolder(path);
+        QVERIFY(!result.lock);
+        QVERIFY2(result.error.contains(message), qPrintable(result.error));
+        QVERIFY(result.error.contains(QStringLiteral("「%1」").arg(path)));
+        QCOMPARE(QDir::currentPath(), startDir);
+        QCOMPARE(readAll(top.filePath("file")), QByteArray("ledger"));
+    }
+
+    // The program holds the folder: a second start there is refused without touching a
+    // file, however old the lock is; once the program is killed its lock is stale and taken over.
+    void secondStartOnTheSameFolder() {
+        QTemporaryDir folder;
+        const QString lockPath = folder.filePath(platform::kLockFileName);
+        {
+            RunningProgram program(folder.path());
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QFileInfo::exists(lockPath) && QFileInfo::exists(folder.filePath("help.txt")),
+                10000);
+            QVERIFY(QFile::remove(folder.filePath("help.txt")));
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::ReadWrite));
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                     QFileDevice::FileModificationTime));
+            lock.close();
+
+            const platform::LedgerFolder second = platform::enterLedgerFolder(folder.path());
+            QVERIFY(!second.lock);
+            QVERIFY2(second.error.startsWith(
+                         QStringLiteral("ミルテ帳はこのフォルダでもう起動しています。")),
+                     qPrintable(second.error));
+            QCOMPARE(QDir::currentPath(), startDir);
+            QVERIFY(!QFileInfo::exists(folder.filePath("help.txt")));
+            QCOMPARE(program.process.state(), QProcess::Running);
+        }
+        QVERIFY(QFileInfo::exists(lockPath));  // left behind by the killed program
+        const platform::LedgerFolder after = platform::enterLedgerFolder(folder.path());
+        QVERIFY2(after.lock, qPrintable(after.error));
+        QVERIFY(QFileInfo::exists(folder.filePath("help.txt")));
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("display");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");  // expected in standard output
+        QTest::addColumn<QString>("err");  // expected in standard error
+        const QStringList folder{QStringLiteral("--folder"), QStringLiteral("new")};
+        QTest::newRow("--help") << QStringList{"--help"} << true << 0 << "--folder <DIR>"
+                                << "";
+        QTest::newRow("--version") << QStringList{"--version"} << true << 0 << "ミルテ帳 4.02\n"
+                                   << "";
+        QTest::newRow("unknown option") << (folder + QStringList{"--fodler=x"}) << true << 2 << ""
+                                        << "'fodler' は未知のオプションです";
+        QTest::newRow("stray argument") << (folder + QStringList{"x"}) << true << 2 << ""
+                                        << "余分な引数があります: x";
+        QTest::newRow("empty folder") << QStringList{"--folder="} << true << 2 << ""
+                                      << "--folder にフォルダを指定してください";
+        QTest::newRow("no display") << folder << false << 1 << ""
+                                    << "mirutecho: 画面がありません（DISPLAY も WAYLAND_DISPLAY も";
+        QTest::newRow("--help without display") << QStringList{"--help"} << false << 0 << "使い方:"
+                                                << "";
+    }
+    void commandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, display);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        QProcess program;
+        program.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!display) {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                env.remove(QString::fromLatin1(name));
+        }
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(MIRUTE_BINARY), arguments);
+        QVERIFY(program.waitForFinished(10000));
+        const QString stdOut = QString::fromUtf8(program.readAllStandardOutput());
+        const QString stdErr = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
+        QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+        if (exitCode == 2) QVERIFY2(stdErr.contains(QStringLiteral("使い方:")), qPrintable(stdErr));
+        if (!display && exitCode == 1) QCOMPARE(stdErr.count(QLatin1Char('\n')), 1);
+        QVERIFY(!QFileInfo::exists(dir.filePath("new")));  // nothing made before it stops
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLedgerFolder)
+#include "test_ledgerfolder.moc"
