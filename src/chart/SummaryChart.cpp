@@ -13,6 +13,7 @@
 
 #include "ledger/Numbers.h"
 #include "mainwindow/MainWindowTexts.h"
+#include "platform/Accessible.h"
 #include "platform/Fonts.h"
 #include "platform/Text.h"
 
@@ -36,6 +37,7 @@ SummaryChart::SummaryChart(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     chartView = new QChartView(this);
     chartView->setObjectName(QStringLiteral("chartView"));
+    platform::setAccessibleName(chartView, QStringLiteral("集計のグラフ"));
     chartView->setRenderHint(QPainter::Antialiasing);
     noSummaryLabel = new QLabel(kNoSummary, this);
     noSummaryLabel->setObjectName(QStringLiteral("noSummaryLabel"));

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QString>
 
+#include "Version.h"
+
 namespace mainwindow {
 
 // --- Captions ---
@@ -93,7 +95,7 @@ inline const QString kHelpFileName = QStringLiteral("help.txt");
 // The version box: the product and version, a carriage return alone, the credit line.
 inline const QString kVersionTitle = QStringLiteral("バージョン情報");
 inline const QString kVersionText =
-    QStringLiteral("「ミルテ帳」 Ver 4.02\rQt 6 で作られた家計簿ソフトです");
+    QStringLiteral("「ミルテ帳」 Ver " MIRUTE_VERSION "\rQt 6 で作られた家計簿ソフトです");
 
 // --- Colours ---
 inline const QColor kWhite(255, 255, 255);

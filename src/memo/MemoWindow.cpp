@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 
+#include "platform/Accessible.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Text.h"
@@ -94,6 +95,7 @@ MemoWindow::MemoWindow(ledger::LedgerState& state, QWidget* parent)
 
     memoBox = new MemoBox(this);
     memoBox->setObjectName(QStringLiteral("Text1"));
+    platform::setAccessibleName(memoBox, QStringLiteral("この日のメモ"));
     memoBox->setGeometry(
         twipRect(memo::kBoxLeft, memo::kBoxTop, memo::kBoxWidth, memo::kBoxHeight));
     memoBox->setFont(platform::uiFont(memo::kFontPoints));
