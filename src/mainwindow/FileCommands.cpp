@@ -137,11 +137,12 @@ void MainWindow::showFileList() {
 
     // The list is read afresh each time: ledger data files only, in name order with upper
     // and lower case alike. The pattern itself matches case-sensitively, so that a listed
-    // name less its extension names the files that are read.
+    // name less its extension names the files that are read. Hidden files are ledgers
+    // too: a ledger with an empty name is ".kzd".
     fileList->clear();
     fileList->addItems(QDir(QStringLiteral("."))
                            .entryList(QStringList{mainwindow::kFilePattern},
-                                      QDir::Files | QDir::CaseSensitive,
+                                      QDir::Files | QDir::Hidden | QDir::CaseSensitive,
                                       QDir::Name | QDir::IgnoreCase));
     fileList->setCurrentRow(-1);
 

@@ -94,6 +94,7 @@ class TestFileCommands : public QObject {
     void openingAsksAboutUnsavedAmounts_data();
     void openingAsksAboutUnsavedAmounts();
     void fileListIsReadAfreshInNameOrder();
+    void fileListShowsHiddenLedgers();
     void openingLedgerWhileEightRowsAreShown();
     void readWithoutSelectionDoesNothing();
     void damagedLedgerChangesNothing_data();
@@ -238,6 +239,25 @@ void TestFileCommands::fileListIsReadAfreshInNameOrder() {
     QFile::remove(QStringLiteral("a.kzd"));
     f.Action(QStringLiteral("menu4"))->trigger();
     QCOMPARE(listed(list), (QStringList{"b.kzd", "c.kzd", "C.kzd", "household.kzd"}));
+}
+
+void TestFileCommands::fileListShowsHiddenLedgers() {
+    MainWindowFixture f;
+    startHousehold(f);
+    for (const char* name : {"", ".h"}) {  // "" is what a save before naming writes
+        ledger::LedgerState m = makeLedger(name, 6);
+        MainWindowFixture::writeLedger(m, {"住居"}, false);
+    }
+    f.Action(QStringLiteral("menu4"))->trigger();
+    QCOMPARE(listed(f.W<QListWidget>(QStringLiteral("File1"))),
+             (QStringList{".h.kzd", ".kzd", "household.kzd"}));
+
+    choose(f, QStringLiteral(".kzd"));
+    f.click(QStringLiteral("Command3"));
+    QCOMPARE(takeShown().size(), 0);
+    QCOMPARE(f.state->ledgerName, std::string());
+    QCOMPARE(f.state->rowCount, 6);
+    QCOMPARE(combo(f)->itemText(0), QStringLiteral("住居"));
 }
 
 void TestFileCommands::openingLedgerWhileEightRowsAreShown() {
