@@ -24,6 +24,7 @@
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
 #include "platform/Fonts.h"
+#include "platform/InputBoxes.h"
 #include "platform/Twips.h"
 
 using platform::px;
@@ -133,12 +134,12 @@ void MainWindow::buildWindow() {
     // Category line.
     categoryBox = named(new QComboBox(client), QStringLiteral("Combo1"));
     categoryBox->setGeometry(twipRect(120, 1440, 2055, 375));
-    categoryBox->setEditable(true);
+    // Only a pick from the list gives a row its category, not a typed name.
+    platform::connectListPicks(categoryBox, this,
+                               [this](int position) { chooseCategory(position); });
     categoryBox->setInsertPolicy(QComboBox::NoInsert);
     categoryBox->setEditText(mainwindow::kCategoryHint);
     categoryBox->setEnabled(false);
-    connect(categoryBox, &QComboBox::activated, this,
-            [this](int position) { chooseCategory(position); });
     saveButton = makeButton(client, QStringLiteral("Command5"), mainwindow::kSave,
                             twipRect(2880, 1440, 1335, 375));
     saveButton->setEnabled(false);

@@ -26,6 +26,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "platform/Fonts.h"
+#include "platform/InputBoxes.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Text.h"
 #include "platform/Twips.h"
@@ -245,18 +246,13 @@ SettingsDialog::SettingsDialog(MainWindow& main, ledger::LedgerState& state, QWi
 
 SettingsDialog::~SettingsDialog() = default;
 
-QComboBox* SettingsDialog::makeCombo(const QString& name, const QRect& geometry) {
+QComboBox* SettingsDialog::makeCombo(const QString& name, const QRect& geometry,
+                                     std::function<void(int)> pick) {
     auto* combo = named(new QComboBox(this), name);
     combo->setGeometry(geometry);
-    // An editable combo picks the entry matching a typed text when the typing ends; here
-    // only picking from the list (mouse or arrow keys) is a pick. The flag is raised by a
-    // handler that runs before the combo's own and lowered by one that runs after it.
-    auto* edit = new QLineEdit(combo);
-    connect(edit, &QLineEdit::editingFinished, this, [this] { committingComboText = true; });
-    combo->setLineEdit(edit);
-    connect(edit, &QLineEdit::editingFinished, this, [this] { committingComboText = false; });
+    // Only a pick from the list (mouse or keys) is a pick, not the match of a typed text.
+    platform::connectListPicks(combo, this, std::move(pick));
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCompleter(nullptr);
     return combo;
 }
 
@@ -306,12 +302,14 @@ void SettingsDialog::buildWindow() {
         makeLabel(this, QStringLiteral("Label5"), kTargetCaption, twipRect(120, 3480, 495, 255));
     mainwindow::setBackColor(targetCaption, kPanelGrey);
     targetCaption->setFont(uiFont(9.75));
-    targetPeriodBox = makeCombo(QStringLiteral("Combo1"), twipRect(180, 3900, 1095, 300));
+    targetPeriodBox = makeCombo(QStringLiteral("Combo1"), twipRect(180, 3900, 1095, 300),
+                                [this](int i) { chooseTargetPeriod(i); });
     targetPeriodBox->addItems({kPeriodDay, kPeriodMonth, kPeriodYear});
     targetPeriodBox->setCurrentIndex(-1);
     targetOfLabel =
         makeLabel(this, QStringLiteral("Label6"), kTargetOf, twipRect(1320, 3960, 255, 255));
-    targetItemBox = makeCombo(QStringLiteral("Combo2"), twipRect(1560, 3900, 1335, 300));
+    targetItemBox = makeCombo(QStringLiteral("Combo2"), twipRect(1560, 3900, 1335, 300),
+                              [this](int i) { chooseTargetItem(i); });
     targetIsLabel =
         makeLabel(this, QStringLiteral("Label7"), kTargetIs, twipRect(2940, 3960, 255, 255));
     targetAmountBox = makeTextBox(this, QStringLiteral("Text2"), QString(),
@@ -332,7 +330,8 @@ void SettingsDialog::buildWindow() {
     currencyCaption = makeLabel(this, QStringLiteral("Label11"), kCurrencyCaption,
                                 twipRect(1680, 4560, 375, 255));
     mainwindow::setBackColor(currencyCaption, kPanelGrey);
-    currencyBox = makeCombo(QStringLiteral("Combo3"), twipRect(2220, 4560, 675, 300));
+    currencyBox = makeCombo(QStringLiteral("Combo3"), twipRect(2220, 4560, 675, 300),
+                            [this](int) { chooseCurrency(); });
     currencyBox->addItems({kDollar, kYenSign});
     currencyBox->setCurrentIndex(-1);
     currencyBox->setEditText(kYen);
@@ -342,14 +341,7 @@ void SettingsDialog::buildWindow() {
         makeButton(this, QStringLiteral("Command2"), kCancel, twipRect(4800, 4800, 1215, 495));
 
     // The designed contents are in place; from here on changes run the event procedures.
-    connect(targetPeriodBox, &QComboBox::activated, this, [this](int i) {
-        if (!committingComboText) chooseTargetPeriod(i);
-    });
-    connect(targetItemBox, &QComboBox::activated, this, [this](int i) {
-        if (!committingComboText) chooseTargetItem(i);
-    });
     connect(currencyBox, &QComboBox::editTextChanged, this, [this] { onCurrencyTextChanged(); });
-    connect(currencyBox, &QComboBox::activated, this, [this] { chooseCurrency(); });
     connect(startRowsBox, &QLineEdit::textChanged, this, [this] { onStartRowsChanged(); });
     connect(closingDayBox, &QLineEdit::textChanged, this, [this] { onClosingDayChanged(); });
     connect(okButton, &QPushButton::clicked, this, [this] { confirm(); });

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 #include "ledger/LedgerState.h"
 #include "mainwindow/MainWindowTexts.h"
@@ -171,11 +172,10 @@ class SettingsDialog : public QDialog {
 
   private:
     void buildWindow();
-    QComboBox* makeCombo(const QString& name, const QRect& geometry);
+    // An editable combo box whose picks from its list run pick.
+    QComboBox* makeCombo(const QString& name, const QRect& geometry, std::function<void(int)> pick);
     void updateCurrency();
     void takeTypedAmount();  // the amount typed in targetAmountBox, when it has not been taken yet
     bool checkBeforeConfirm();
     int selectedCategory() const;  // the selected row of categoryList, -1 when none
-
-    bool committingComboText = false;  // a combo's own pick after typing is no pick
 };

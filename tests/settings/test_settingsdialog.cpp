@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 
 #include "ledger/LedgerFiles.h"
@@ -539,6 +540,11 @@ void TestSettingsDialog::typedComboText_isNoPick() {
     QTest::keyClick(combo1->lineEdit(), Qt::Key_Return);
     retype(combo2->lineEdit(), QStringLiteral("光熱費"));
     D<QLineEdit>(d, "Text4")->setFocus();  // typing ends with the focus leaving
+    // Nor is the wheel over a box that does not have the focus.
+    const QPointF at(combo2->width() / 2.0, combo2->height() / 2.0);
+    QWheelEvent wheel(at, combo2->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo2, &wheel);
     QCOMPARE(f.state.targetPeriod, ledger::TargetPeriod::Day);
     QCOMPARE(f.state.targetItem, uint8_t(0));
     pick(combo1, 2);  // the list is still picked from as usual
