@@ -53,12 +53,11 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 }
 
 QLineEdit* makeDateBox(QWidget* parent, const QString& name, QRect twips) {
-    auto* box = named(new QLineEdit(parent), name);
+    auto* box = named(new platform::NumberBox(parent), name);
     box->setGeometry(twips);
     box->setReadOnly(true);
     box->setFont(uiFont(15.75, true));
     box->setAlignment(Qt::AlignCenter);
-    box->setAttribute(Qt::WA_InputMethodEnabled, false);
     return box;
 }
 
@@ -194,10 +193,10 @@ RowLabel* MainWindow::makeRowLabel(int index) {
 }
 
 QLineEdit* MainWindow::makeAmountBox(int index) {
-    auto* box = named(new QLineEdit(centralWidget()), QStringLiteral("money(%1)").arg(index));
+    QLineEdit* box =
+        named(new platform::NumberBox(centralWidget()), QStringLiteral("money(%1)").arg(index));
     box->setFont(uiFont(12, true));
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setAttribute(Qt::WA_InputMethodEnabled, false);
     box->setAcceptDrops(false);  // typing and pasting are limited; dropping is not offered
     box->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, this, [this, index] { onAmountChanged(index); });
@@ -271,10 +270,9 @@ void MainWindow::buildPanels() {
     dateRangePanel = makePanel(client, QStringLiteral("Frame3"), mainwindow::kDateRangeTitle);
     dateRangePanel->setGeometry(twipRect(120, 120, 4095, 1695));
     auto rangeBox = [this](const QString& name, int left, int top) {
-        auto* box = named(new QLineEdit(dateRangePanel), name);
+        QLineEdit* box = named(new platform::NumberBox(dateRangePanel), name);
         box->setGeometry(twipRect(left, top, 375, 375));
         box->setFont(uiFont(12, true));
-        box->setAttribute(Qt::WA_InputMethodEnabled, false);
         return box;
     };
     auto rangeLabel = [this](const QString& name, const QString& caption, int left, int top,

@@ -160,11 +160,18 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption,
     return label;
 }
 
+// What a text box takes: numbers only (no input method), text that starts in Latin input,
+// or Japanese text.
+enum class Input { Numbers, LatinFirst, Japanese };
+
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, const QString& text,
-                       const QRect& geometry, bool inputMethod) {
-    auto* box = named(new QLineEdit(text, parent), name);
+                       const QRect& geometry, Input input) {
+    QLineEdit* box =
+        input == Input::Numbers ? new platform::NumberBox(parent) : new QLineEdit(parent);
+    named(box, name);
+    box->setText(text);
     box->setGeometry(geometry);
-    box->setAttribute(Qt::WA_InputMethodEnabled, inputMethod);
+    if (input == Input::LatinFirst) platform::preferLatinInput(box);
     return box;
 }
 
@@ -263,7 +270,7 @@ void SettingsDialog::buildWindow() {
         makeLabel(this, QStringLiteral("Label1"), kFileNameCaption, twipRect(120, 120, 1095, 255));
     mainwindow::setBackColor(ledgerNameCaption, kPanelGrey);
     ledgerNameBox = makeTextBox(this, QStringLiteral("Text3"), QString(),
-                                twipRect(1560, 120, 2055, 375), false);
+                                twipRect(1560, 120, 2055, 375), Input::LatinFirst);
     ledgerNameBox->setFont(uiFont(12));
     ledgerNameBox->setValidator(new LedgerNameValidator(ledgerNameBox));
     autoLoadCheck = makeCheckBox(this, QStringLiteral("Check2"), kAutoLoadCaption,
@@ -273,8 +280,8 @@ void SettingsDialog::buildWindow() {
     categoryNameCaption = makeLabel(this, QStringLiteral("Label3"), kCategoryBoxContents,
                                     twipRect(120, 840, 1215, 375));
     mainwindow::setBackColor(categoryNameCaption, kPanelGrey);
-    categoryNameBox =
-        makeTextBox(this, QStringLiteral("Text4"), QString(), twipRect(1560, 840, 1455, 375), true);
+    categoryNameBox = makeTextBox(this, QStringLiteral("Text4"), QString(),
+                                  twipRect(1560, 840, 1455, 375), Input::Japanese);
     categoryNameBox->setFont(uiFont(12));
     addCategoryButton =
         makeButton(this, QStringLiteral("Command3"), kWrite, twipRect(3120, 840, 975, 375));
@@ -293,7 +300,7 @@ void SettingsDialog::buildWindow() {
                                  twipRect(120, 2880, 1455, 375));
     mainwindow::setBackColor(startRowsCaption, kPanelGrey);
     startRowsBox = makeTextBox(this, QStringLiteral("Text1"), kDefaultStartRows,
-                               twipRect(1800, 3000, 375, 270), false);
+                               twipRect(1800, 3000, 375, 270), Input::Numbers);
     leapYearCheck = makeCheckBox(this, QStringLiteral("Check1"), kLeapYearCaption,
                                  twipRect(3960, 3000, 2055, 255));
     lineBelowStartRows = makeLine(this, QStringLiteral("Line3"), 120, 6000, 3360);
@@ -313,7 +320,7 @@ void SettingsDialog::buildWindow() {
     targetIsLabel =
         makeLabel(this, QStringLiteral("Label7"), kTargetIs, twipRect(2940, 3960, 255, 255));
     targetAmountBox = makeTextBox(this, QStringLiteral("Text2"), QString(),
-                                  twipRect(3180, 3840, 1215, 375), false);
+                                  twipRect(3180, 3840, 1215, 375), Input::Numbers);
     targetAmountBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     targetAmountBox->setFont(uiFont(12, true));
     targetEndLabel =
@@ -324,7 +331,7 @@ void SettingsDialog::buildWindow() {
                                   twipRect(120, 4560, 375, 255));
     mainwindow::setBackColor(closingDayCaption, kPanelGrey);
     closingDayBox = makeTextBox(this, QStringLiteral("Text5"), kDefaultClosingDay,
-                                twipRect(720, 4560, 375, 270), false);
+                                twipRect(720, 4560, 375, 270), Input::Numbers);
     closingDayUnit =
         makeLabel(this, QStringLiteral("Label10"), kDayUnit, twipRect(1200, 4680, 255, 255));
     currencyCaption = makeLabel(this, QStringLiteral("Label11"), kCurrencyCaption,

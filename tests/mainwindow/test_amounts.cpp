@@ -1,6 +1,7 @@
 // The amount boxes: the keypad calculator, moving between rows with Enter and the
 // arrows, which keys mark the ledger as changed, the typing limit, and the total.
 #include <QClipboard>
+#include <QInputMethodQueryEvent>
 
 #include "MainWindowFixture.h"
 #include "mainwindow/Colors.h"
@@ -44,6 +45,7 @@ class TestAmounts : public QObject {
     void keysMarkLedgerChanged();
     void typingLimitedToSevenCharacters();
     void middleButtonPasteLimited();
+    void numberBoxesRefuseTheInputMethod();
     void total_data();
     void total();
     void dailyTargetColours();
@@ -272,6 +274,24 @@ void TestAmounts::middleButtonPasteLimited() {
     f.amountBox(3)->setText("12");
     QTest::mouseClick(f.amountBox(3), Qt::MiddleButton, {}, f.amountBox(3)->rect().center());
     QCOMPARE(f.amountBox(3)->text().size(), 7);
+}
+
+// Input-method frontends ask the focused box whether it takes the input method. A box
+// for numbers must answer no, or composed text bypasses its key rules and typing limit.
+void TestAmounts::numberBoxesRefuseTheInputMethod() {
+    MainWindowFixture f;
+    f.start();
+    f.click(QStringLiteral("Command1"));  // row 6 is made at run time
+    QStringList names;
+    for (int i = 1; i <= 6; ++i) names << QStringLiteral("money(%1)").arg(i);
+    for (int i = 1; i <= 6; ++i) names << QStringLiteral("Text%1").arg(i);  // date and range
+    for (const QString& name : names) {
+        QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+        QApplication::sendEvent(f.W(name), &query);
+        QVERIFY2(!query.value(Qt::ImEnabled).toBool(), qPrintable(name));
+        const auto hints = Qt::InputMethodHints(query.value(Qt::ImHints).toInt());
+        QVERIFY2(hints & Qt::ImhFormattedNumbersOnly, qPrintable(name));
+    }
 }
 
 void TestAmounts::total_data() {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -326,10 +327,27 @@ void TestSettingsDialog::layout_namesGeometryColoursAndInput() {
     QVERIFY(D(d, "Text2")->font().bold());
     QCOMPARE(D(d, "Label5")->font().pointSizeF(), 9.75);
     QVERIFY(D<QLineEdit>(d, "Text2")->alignment() & Qt::AlignRight);
-    for (const char* name : {"Text1", "Text2", "Text3", "Text5"}) {
-        QVERIFY2(!D(d, name)->testAttribute(Qt::WA_InputMethodEnabled), name);
+    // What input-method frontends are told: the number boxes refuse the input method; the
+    // file-name box keeps it, starting in Latin input; the category-name box keeps it.
+    auto askInputMethod = [d](const char* name, bool& enabled, Qt::InputMethodHints& hints) {
+        QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+        QApplication::sendEvent(D(d, name), &query);
+        enabled = query.value(Qt::ImEnabled).toBool();
+        hints = Qt::InputMethodHints(query.value(Qt::ImHints).toInt());
+    };
+    bool enabled = true;
+    Qt::InputMethodHints hints;
+    for (const char* name : {"Text1", "Text2", "Text5"}) {
+        askInputMethod(name, enabled, hints);
+        QVERIFY2(!enabled, name);
+        QVERIFY2(hints & Qt::ImhFormattedNumbersOnly, name);
     }
-    QVERIFY(D(d, "Text4")->testAttribute(Qt::WA_InputMethodEnabled));
+    askInputMethod("Text3", enabled, hints);
+    QVERIFY(enabled);
+    QCOMPARE(hints, Qt::ImhPreferLatin);
+    askInputMethod("Text4", enabled, hints);
+    QVERIFY(enabled);
+    QVERIFY(!(hints & Qt::ImhPreferLatin));
     for (const char* name : {"Combo1", "Combo2", "Combo3"})
         QVERIFY(D<QComboBox>(d, name)->isEditable());
 }
