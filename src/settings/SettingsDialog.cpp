@@ -388,6 +388,7 @@ void SettingsDialog::fillFromLedger() {
         targetPeriodBox->itemText(static_cast<int>(state.targetPeriod)));  // empty beyond the list
     targetItemBox->setCurrentIndex(-1);
     targetItemBox->setEditText(targetItemBox->itemText(state.targetItem));
+    targetForAllSpending = state.targetItem == state.lastCategoryIndex + 1;
 
     {
         const QSignalBlocker quiet(currencyBox);
@@ -416,7 +417,9 @@ void SettingsDialog::chooseTargetPeriod(int index) {
 }
 
 void SettingsDialog::chooseTargetItem(int index) {
-    if (index >= 0) state.targetItem = static_cast<uint8_t>(index);
+    if (index < 0) return;
+    state.targetItem = static_cast<uint8_t>(index);
+    targetForAllSpending = index == targetItemBox->count() - 1;
 }
 
 void SettingsDialog::onTargetAmountFocusLost() {
@@ -534,6 +537,9 @@ void SettingsDialog::confirm() {
     mainWindow.categoryBox->setEditText(kCategoryHint);
 
     state.autoLoad = autoLoad;
+    // Category numbers are positions and are not renumbered, but all spending is one past
+    // the last category, wherever that now is.
+    if (targetForAllSpending) state.targetItem = static_cast<uint8_t>(categoryList->count());
     // The ledger gets the currency word the dialog shows, also when the box was never
     // changed (a new ledger's dialog shows 円 whatever the previous ledger had).
     updateCurrency();

@@ -178,4 +178,7 @@ class SettingsDialog : public QDialog {
     void takeTypedAmount();  // the amount typed in targetAmountBox, when it has not been taken yet
     bool checkBeforeConfirm();
     int selectedCategory() const;  // the selected row of categoryList, -1 when none
+
+    // The target is for all spending: kept so through changes of the category list.
+    bool targetForAllSpending = false;
 };

@@ -212,6 +212,8 @@ class TestSettingsDialog : public QObject {
     void confirm_unwritableStartupFileKeepsDialogOpen();
     void targetLine_itemWordFromCombo2_data();
     void targetLine_itemWordFromCombo2();
+    void target_allSpendingStaysAllSpending_data();
+    void target_allSpendingStaysAllSpending();
     void fileName_forbiddenCharactersRefused_data();
     void fileName_forbiddenCharactersRefused();
     void fileName_pastedCharactersCleaned();
@@ -833,6 +835,58 @@ void TestSettingsDialog::targetLine_itemWordFromCombo2() {
     QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
     QVERIFY(f.gone());
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(), line);
+}
+
+void TestSettingsDialog::target_allSpendingStaysAllSpending_data() {
+    QTest::addColumn<QString>("edit");  // on the list 食費, 光熱費, 交通費
+    QTest::addColumn<int>("categories");
+    QTest::newRow("one removed") << "remove" << 2;
+    QTest::newRow("one added") << "add" << 4;
+    QTest::newRow("all removed, one added") << "replace" << 1;
+    QTest::newRow("picked, then one removed") << "pick" << 2;
+}
+
+// A daily target of 5 for all spending, and a category list changed on OK: the target
+// line and the colouring still mean all spending, now and after the next start.
+void TestSettingsDialog::target_allSpendingStaysAllSpending() {
+    QFETCH(QString, edit);
+    QFETCH(int, categories);
+    Fixture f;
+    ledger::LedgerState saved = savedLedger();
+    saved.targetPeriod = ledger::TargetPeriod::Day;
+    saved.targetItem = edit == "pick" ? 0 : 3;
+    saved.targetAmount = 5;
+    Fixture::writeLedger(saved, {"食費", "光熱費", "交通費"}, 1, "household");
+    f.start();
+    SettingsDialog* d = f.open();
+    auto* list = D<QListWidget>(d, "List1");
+    if (edit == "pick") pick(D<QComboBox>(d, "Combo2"), 3);
+    if (edit == "replace") QTest::mouseClick(D<QPushButton>(d, "Command4"), Qt::LeftButton);
+    if (edit == "add" || edit == "replace") addCategory(d, QStringLiteral("雑費"));
+    if (edit == "remove" || edit == "pick") {
+        clickItem(list, 0);
+        doubleClickItem(list, 0);
+    }
+    QCOMPARE(list->count(), categories);
+    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QVERIFY(f.gone());
+
+    const QString line = QStringLiteral("目標：1日の使ったお金は5ドル以内におさえるぞ！");
+    QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(), line);
+    QCOMPARE(int(f.state.targetItem), categories);
+    auto* money1 = f.W<QLineEdit>(QStringLiteral("money(1)"));
+    money1->setFocus();
+    type(money1, QStringLiteral("6"));
+    QCOMPARE(f.W<QLabel>(QStringLiteral("Label4"))->palette().color(QPalette::WindowText),
+             QColor(255, 0, 0));
+
+    // Saved and started again, the line still reads the same.
+    QTest::mouseClick(f.W<QPushButton>(QStringLiteral("Command5")), Qt::LeftButton);
+    takeShown();
+    ledger::LedgerState again;
+    MainWindow next(again);
+    next.startUp();
+    QCOMPARE(next.findChild<QLabel*>(QStringLiteral("Label7"))->text(), line);
 }
 
 void TestSettingsDialog::fileName_forbiddenCharactersRefused_data() {
