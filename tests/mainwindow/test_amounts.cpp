@@ -307,6 +307,13 @@ void TestAmounts::total_data() {
     QTest::newRow("signs and letters") << QStringList({"+50", "-", "abc", "1 000"}) << "1050";
     QTest::newRow("exponent") << QStringList({"1E3", "2.5e-1"}) << "1000.25";
     QTest::newRow("all five rows") << QStringList({"1", "2", "3", "4", "5"}) << "15";
+    // What does not fit fifteen characters of plain digits is shown in exponent form and
+    // passes through the partial sums unchanged.
+    QTest::newRow("9E99") << QStringList({"9E99"}) << "9E+99";
+    QTest::newRow("1e20 and 500") << QStringList({"1e20", "500"}) << "1E+20";
+    QTest::newRow("9E99 taken away again") << QStringList({"9E99", "-9E99", "12"}) << "12";
+    QTest::newRow("fifteen digits stay plain")
+        << QStringList({"9999999", "9999999", "9999999E8"}) << "999999919999998";
 }
 
 void TestAmounts::total() {
