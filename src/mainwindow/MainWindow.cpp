@@ -61,6 +61,16 @@ QLineEdit* makeDateBox(QWidget* parent, const QString& name, QRect twips) {
     return box;
 }
 
+// A check box that toggles on a click anywhere in its rectangle, not only on the tick
+// mark and the caption's text.
+class WholeAreaCheckBox : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 }  // namespace
 
 // The icon lives in the gui library's resources, which a static library does not register
@@ -250,7 +260,7 @@ void MainWindow::buildPanels() {
                                             mainwindow::kPanelWidth, mainwindow::kPanelHeight));
     for (int k = 0; k < 10; ++k) {
         favoriteChecks[k] =
-            named(new QCheckBox(favoriteRowsPanel), QStringLiteral("Check(%1)").arg(k));
+            named(new WholeAreaCheckBox(favoriteRowsPanel), QStringLiteral("Check(%1)").arg(k));
         favoriteChecks[k]->setGeometry(twipRect(360, 480 + 360 * k, 1935, 255));
         favoriteChecks[k]->setBackgroundRole(
             QPalette::Window);  // a check box fills from Button otherwise
