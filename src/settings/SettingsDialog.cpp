@@ -145,6 +145,17 @@ class LedgerNameValidator : public QValidator {
     }
 };
 
+// Turns a double quote that reaches a box by pasting, dropping or the input method into
+// ”, as the settings file stores it; typed ones are refused before this.
+class DoubleQuoteValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = storableCategoryName(input);
+        return Acceptable;
+    }
+};
+
 template <typename T>
 T* named(T* widget, const QString& name) {
     widget->setObjectName(name);
@@ -283,6 +294,7 @@ void SettingsDialog::buildWindow() {
     categoryNameBox = makeTextBox(this, QStringLiteral("Text4"), QString(),
                                   twipRect(1560, 840, 1455, 375), Input::Japanese);
     categoryNameBox->setFont(uiFont(12));
+    categoryNameBox->setValidator(new DoubleQuoteValidator(categoryNameBox));
     addCategoryButton =
         makeButton(this, QStringLiteral("Command3"), kWrite, twipRect(3120, 840, 975, 375));
     categoryList = named(new QListWidget(this), QStringLiteral("List1"));
@@ -342,6 +354,7 @@ void SettingsDialog::buildWindow() {
     currencyBox->addItems({kDollar, kYenSign});
     currencyBox->setCurrentIndex(-1);
     currencyBox->setEditText(kYen);
+    currencyBox->setValidator(new DoubleQuoteValidator(currencyBox));
     okButton =
         makeButton(this, QStringLiteral("Command1"), kUpdateAndOk, twipRect(3240, 4800, 1335, 495));
     cancelButton =
@@ -357,7 +370,8 @@ void SettingsDialog::buildWindow() {
     connect(clearCategoriesButton, &QPushButton::clicked, this, [this] { clearCategories(); });
     connect(categoryList, &QListWidget::itemClicked, this, [this] { onCategoryListClicked(); });
     connect(categoryList, &QListWidget::itemDoubleClicked, this, [this] { removeCategory(); });
-    for (QLineEdit* box : {targetAmountBox, ledgerNameBox, categoryNameBox, closingDayBox})
+    for (QLineEdit* box :
+         {targetAmountBox, ledgerNameBox, categoryNameBox, closingDayBox, currencyBox->lineEdit()})
         box->installEventFilter(this);
 }
 
@@ -477,6 +491,7 @@ bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == ledgerNameBox) return ledgerNameKeyPress(key);
         if (watched == categoryNameBox) return categoryNameKeyPress(key);
+        if (watched == currencyBox->lineEdit()) return refuseDoubleQuote(key);
         if (watched == targetAmountBox)
             return exceedsTypedLimit(targetAmountBox, key, kAmountTyped);
         if (watched == closingDayBox)

@@ -73,6 +73,9 @@ inline const QString kBadStartRows =
 // A carriage return alone between the two lines.
 inline const QString kListFull =
     QStringLiteral("これ以上データは入りません\r必要ないものを削除してください");
+// Shown when a double quote is typed into a category name or the currency word.
+inline const QString kNoDoubleQuote = QStringLiteral("「\"」は使わないようにしてください");
+inline const QString kNoticeTitle = QStringLiteral("注意");
 // Shown with the file name and the reason when the startup file cannot be written.
 inline const QString kStartupNotWritten = QStringLiteral("「%1」に書き込めませんでした。\r\n%2");
 
@@ -157,6 +160,9 @@ class SettingsDialog : public QDialog {
 
     // --- Category list editing ---
     bool categoryNameKeyPress(QKeyEvent* event);  // true when the key is swallowed
+    // A typed double quote is refused with a warning: the settings file holds these texts
+    // in double quotes. True when the key is swallowed.
+    bool refuseDoubleQuote(QKeyEvent* event);
     void addCategory();
     void clearCategories();
     void onCategoryListClicked();

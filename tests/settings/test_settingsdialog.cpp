@@ -221,6 +221,8 @@ class TestSettingsDialog : public QObject {
     void categories_fullListRefused();
     void categories_insertAheadOfSelected();
     void categories_removeAndDoubleQuote();
+    void typedDoubleQuoteRefusedWithWarning_data();
+    void typedDoubleQuoteRefusedWithWarning();
     void categories_clearAllThenCancel();
     void categories_emptyListRefused();
     void reopen_bringsForwardAndCloseBoxDiscards();
@@ -1037,8 +1039,12 @@ void TestSettingsDialog::categories_removeAndDoubleQuote() {
     d->removeCategory();  // nothing selected: nothing removed
     QCOMPARE(list->count(), 2);
 
-    // The settings file cannot hold a double quote in a name: it is kept as ”.
-    addCategory(d, QStringLiteral("\"特別\"費"));
+    // The settings file cannot hold a double quote in a name: a pasted one is kept as ”.
+    auto* text4 = D<QLineEdit>(d, "Text4");
+    retype(text4, QString());
+    QApplication::clipboard()->setText(QStringLiteral("\"特別\"費"));
+    QTest::keyClick(text4, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(text4, Qt::Key_Return);
     QCOMPARE(list->item(2)->text(), QStringLiteral("”特別”費"));
     QCOMPARE(combo2->itemText(2), QStringLiteral("”特別”費"));
     retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
@@ -1047,6 +1053,31 @@ void TestSettingsDialog::categories_removeAndDoubleQuote() {
     QVERIFY(f.gone());
     QCOMPARE(f.main->categoryBox->itemText(2), QStringLiteral("”特別”費"));
     QCOMPARE(f.state.lastCategoryIndex, uint8_t(2));
+}
+
+void TestSettingsDialog::typedDoubleQuoteRefusedWithWarning_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("category name") << "Text4";
+    QTest::newRow("currency word") << "Combo3";
+}
+
+void TestSettingsDialog::typedDoubleQuoteRefusedWithWarning() {
+    QFETCH(QString, box);
+    Fixture f;
+    f.start();
+    SettingsDialog* d = f.open();
+    QWidget* w = D(d, qPrintable(box));
+    auto* edit =
+        box == "Combo3" ? qobject_cast<QComboBox*>(w)->lineEdit() : qobject_cast<QLineEdit*>(w);
+    retype(edit, QStringLiteral("a\"b"));
+    QCOMPARE(edit->text(), QStringLiteral("ab"));
+    const QList<platform::ShownMessage> shown = takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("「\"」は使わないようにしてください"));
+    QCOMPARE(shown[0].title, QStringLiteral("注意"));
+    QCOMPARE(shown[0].icon, platform::Icon::Exclamation);
+    QCOMPARE(shown[0].buttons, platform::Buttons::OK);
+    if (box == "Combo3") QCOMPARE(f.state.currencyUnit, std::string("ab"));
 }
 
 void TestSettingsDialog::categories_clearAllThenCancel() {
