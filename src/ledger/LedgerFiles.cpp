@@ -659,4 +659,12 @@ bool isUsableLedgerName(std::string_view name) {
     return true;
 }
 
+bool ledgerNameFits(const std::string& name) {
+    return nameFitsFileSystem(name + kDataSuffix) && nameFitsFileSystem(name + kSettingsSuffix);
+}
+
+bool ledgerFilesExist(const std::string& name) {
+    return pathExists(name + kDataSuffix) || pathExists(name + kSettingsSuffix);
+}
+
 }  // namespace ledger

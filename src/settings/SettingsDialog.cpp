@@ -514,6 +514,9 @@ bool SettingsDialog::checkBeforeConfirm() {
     if (ledgerNameBox->text().isEmpty()) return refuse(kNoName);
     if (targetPeriodBox->currentText().isEmpty()) return refuse(kNoTarget);
     if (!isStorableLedgerName(ledgerNameBox->text())) return refuse(kBadNameCharacter);
+    // Every save of a name the file system cannot hold would fail.
+    if (!state.ledgerLoaded && !ledger::ledgerNameFits(toUtf8(ledgerNameBox->text())))
+        return refuse(kNameTooLong);
     if (categoryList->count() == 0) return refuse(kNoCategory);
     const std::optional<double> rows = ledger::strictNumericValue(toUtf8(startRowsBox->text()));
     if (!rows || *rows < 0 || *rows > kMaxStartRows || *rows != std::floor(*rows)) {
@@ -525,6 +528,15 @@ bool SettingsDialog::checkBeforeConfirm() {
 void SettingsDialog::confirm() {
     takeTypedAmount();
     if (!checkBeforeConfirm()) return;
+    // A new ledger would replace the other ledger's files at its first save.
+    if (!state.ledgerLoaded && ledger::ledgerFilesExist(toUtf8(ledgerNameBox->text())) &&
+        platform::showMessage(kNameTaken.arg(ledgerNameBox->text()), kNameTakenTitle,
+                              platform::Icon::Question, platform::Buttons::YesNo, false,
+                              this) != platform::Answer::Yes) {
+        ledgerNameBox->setFocus(Qt::OtherFocusReason);
+        ledgerNameBox->selectAll();
+        return;
+    }
 
     // The startup file is written first: when it cannot be, nothing is confirmed.
     const uint8_t autoLoad = autoLoadCheck->isChecked() ? 1 : 0;

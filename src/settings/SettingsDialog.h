@@ -73,6 +73,12 @@ inline const QString kBadStartRows =
 // A carriage return alone between the two lines.
 inline const QString kListFull =
     QStringLiteral("これ以上データは入りません\r必要ないものを削除してください");
+inline const QString kNameTooLong =
+    QStringLiteral("ファイル名が長すぎます\r\nもっと短い名前にして下さい");
+// Asked before a new ledger takes the name of a ledger whose files exist.
+inline const QString kNameTaken = QStringLiteral(
+    "ファイル名「%1」の家計簿はすでにあります\r\n保存すると上書きされますが、この名前にしますか？");
+inline const QString kNameTakenTitle = QStringLiteral("確認");
 // Shown when a double quote is typed into a category name or the currency word.
 inline const QString kNoDoubleQuote = QStringLiteral("「\"」は使わないようにしてください");
 inline const QString kNoticeTitle = QStringLiteral("注意");

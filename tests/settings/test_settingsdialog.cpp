@@ -7,11 +7,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +28,8 @@
 #include "platform/Text.h"
 #include "platform/Twips.h"
 #include "settings/SettingsDialog.h"
+
+Q_DECLARE_METATYPE(platform::Answer)
 
 namespace {
 
@@ -52,6 +56,16 @@ QByteArray readFile(const QString& name) {
 }
 
 // The texts of the boxes shown since the last call.
+// Every entry of the working directory with its bytes (folders as "<folder>").
+QMap<QString, QByteArray> folderContents() {
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo& entry : QDir().entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::NoDotAndDotDot | QDir::System)) {
+        out[entry.fileName()] = entry.isDir() ? QByteArray("<folder>") : readFile(entry.fileName());
+    }
+    return out;
+}
+
 QStringList shownTexts() {
     QStringList out;
     for (const auto& box : takeShown()) {
@@ -210,6 +224,9 @@ class TestSettingsDialog : public QObject {
     void firstConfirm_enablesLedgerAndWritesStartupFile();
     void confirm_typedAmountTakenBeforeOK();
     void confirm_unwritableStartupFileKeepsDialogOpen();
+    void newLedger_existingLedgersNameAskedFirst_data();
+    void newLedger_existingLedgersNameAskedFirst();
+    void newLedger_nameTooLongForTheFileSystemRefused();
     void targetLine_itemWordFromCombo2_data();
     void targetLine_itemWordFromCombo2();
     void target_allSpendingStaysAllSpending_data();
@@ -806,6 +823,90 @@ void TestSettingsDialog::confirm_unwritableStartupFileKeepsDialogOpen() {
     QCOMPARE(f.state.settingsDirty, false);
     QVERIFY(!f.W<QComboBox>(QStringLiteral("Combo1"))->isEnabled());
     QCOMPARE(f.W<QComboBox>(QStringLiteral("Combo1"))->count(), 0);
+}
+
+void TestSettingsDialog::newLedger_existingLedgersNameAskedFirst_data() {
+    QTest::addColumn<QString>("existing");  // the file of household that exists
+    QTest::addColumn<platform::Answer>("answer");
+    QTest::newRow("data file, いいえ") << "household.kzd" << platform::Answer::No;
+    QTest::newRow("settings file, いいえ") << "household_L" << platform::Answer::No;
+    QTest::newRow("both, はい") << "" << platform::Answer::Yes;
+}
+
+// A new ledger given the name of a saved one would replace it at its first save.
+void TestSettingsDialog::newLedger_existingLedgersNameAskedFirst() {
+    QFETCH(QString, existing);
+    QFETCH(platform::Answer, answer);
+    Fixture f;
+    Fixture::writeLedger(savedLedger(), {"食費", "光熱費", "交通費"}, 0, "household");
+    if (existing == "household.kzd") QVERIFY(QFile::remove(QStringLiteral("household_L")));
+    if (existing == "household_L") QVERIFY(QFile::remove(QStringLiteral("household.kzd")));
+    f.start();  // not loaded: the startup file asks for nothing
+    QVERIFY(!f.state.ledgerLoaded);
+    QMap<QString, QByteArray> before = folderContents();
+    SettingsDialog* d = f.open();
+    auto* text3 = D<QLineEdit>(d, "Text3");
+    retype(text3, QStringLiteral("household"));
+    pick(D<QComboBox>(d, "Combo1"), 0);
+    platform::testing::queueAnswer(answer);
+    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+
+    const QList<platform::ShownMessage> shown = takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("ファイル名「household」の家計簿はすでにあります\r\n"
+                                           "保存すると上書きされますが、この名前にしますか？"));
+    QCOMPARE(shown[0].title, QStringLiteral("確認"));
+    QCOMPARE(shown[0].icon, platform::Icon::Question);
+    QCOMPARE(shown[0].buttons, platform::Buttons::YesNo);
+    if (answer == platform::Answer::No) {
+        // Back in the name box, nothing taken and nothing written.
+        QVERIFY(!f.gone());
+        QCOMPARE(QApplication::focusWidget(), text3);
+        QCOMPARE(text3->selectedText(), QStringLiteral("household"));
+        QCOMPARE(f.state.ledgerName, std::string());
+        QVERIFY(!f.state.ledgerLoaded);
+        QVERIFY(!f.W<QComboBox>(QStringLiteral("Combo1"))->isEnabled());
+        QCOMPARE(folderContents(), before);
+        return;
+    }
+    QVERIFY(f.gone());
+    QCOMPARE(f.state.ledgerName, std::string("household"));
+    // The ledger's files are only replaced by a save; the startup file names the ledger.
+    QMap<QString, QByteArray> after = folderContents();
+    QCOMPARE(after.take(QStringLiteral("M_sys")),
+             QByteArray::fromStdString(ledger::formatStartupFile(0, "household")));
+    before.remove(QStringLiteral("M_sys"));
+    QCOMPARE(after, before);
+}
+
+void TestSettingsDialog::newLedger_nameTooLongForTheFileSystemRefused() {
+    Fixture f;
+    f.start();
+    SettingsDialog* d = f.open();
+    auto* text3 = D<QLineEdit>(d, "Text3");
+    QApplication::clipboard()->setText(QString(120, QChar(0x5BB6)));  // 家: 360 bytes
+    text3->setFocus();
+    QTest::keyClick(text3, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text3->text().size(), 120);
+    pick(D<QComboBox>(d, "Combo1"), 0);
+    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QCOMPARE(shownTexts(),
+             QStringList{QStringLiteral("ファイル名が長すぎます\r\nもっと短い名前にして下さい")});
+    QVERIFY(!f.gone());
+    QCOMPARE(f.state.ledgerName, std::string());
+    QVERIFY(folderContents().isEmpty());
+
+    // A long name that fits is taken, and saves.
+    retype(text3, QString(70, QChar(0x5BB6)));
+    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QVERIFY(shownTexts().isEmpty());
+    QVERIFY(f.gone());
+    QTest::mouseClick(f.W<QPushButton>(QStringLiteral("Command5")), Qt::LeftButton);
+    QCOMPARE(takeShown().first().title, QStringLiteral("保存完了"));
+    const QString name(70, QChar(0x5BB6));
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("M_sys"), name + QStringLiteral(".kzd"),
+                          name + QStringLiteral("_L")}));
 }
 
 void TestSettingsDialog::targetLine_itemWordFromCombo2_data() {
