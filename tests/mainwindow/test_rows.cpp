@@ -239,7 +239,7 @@ void TestRows::comboPicksOnlyFromItsList() {
         const QPointF at(combo->width() / 2.0, combo->height() / 2.0);
         QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(combo, &wheel);
+        QApplication::sendEvent(combo, &wheel);  // where a wheel over its text field ends up
         QCOMPARE(combo->currentIndex(), -1);
     } else {
         combo->setFocus(Qt::MouseFocusReason);
