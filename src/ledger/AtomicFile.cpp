@@ -97,14 +97,21 @@ bool isWriteProtected(const std::string& path, mode_t mode) {
     return errno == EACCES || errno == EPERM || errno == EROFS;
 }
 
+// The temporary file of a file "name" is ".name.<pid>-<counter>.tmp".
+constexpr std::size_t kTemporaryNameExtra = 1 + 1 + 10 + 1 + 10 + 4;  // widest pid and counter
+
+std::size_t baseStart(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
 // Opens a new temporary file beside path, named after it, so that the rename stays
 // within one file system. The name never ends in the file's own extension.
 int openTemporary(const std::string& path, std::string& tempPath) {
     static std::atomic<unsigned> counter{0};
-    std::size_t slash = path.rfind('/');
-    std::size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t base = baseStart(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = path.substr(0, baseStart) + temporaryName(path, counter++);
+        tempPath = path.substr(0, base) + temporaryName(path, counter++);
         int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -181,6 +188,18 @@ std::string replaceFile(const std::string& path, std::string_view bytes) {
         close(folder);
     }
     return {};
+}
+
+bool nameFitsFileSystem(const std::string& path) {
+    long limit = pathconf(folderOf(path).c_str(), _PC_NAME_MAX);
+    if (limit <= 0) limit = NAME_MAX;
+    const std::size_t name = path.size() - baseStart(path);
+    return name + kTemporaryNameExtra <= static_cast<std::size_t>(limit);
+}
+
+bool pathExists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
 }
 
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes,

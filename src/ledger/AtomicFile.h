@@ -23,6 +23,13 @@ enum class ReadFailure { None, Missing, Unreadable, NotRegularFile, TooLarge };
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes = SIZE_MAX,
                                          ReadFailure* failure = nullptr);
 
+// True when the file system of path's folder can hold a file of path's name, and the
+// temporary file replaceFile writes beside it (whose name is longer).
+bool nameFitsFileSystem(const std::string& path);
+
+// True when something (a file, a folder) of this name exists.
+bool pathExists(const std::string& path);
+
 namespace testing {
 // Makes the next replaceFile fail after writing this many bytes of its temporary file.
 void failNextWriteAfter(std::size_t bytes);

@@ -689,4 +689,12 @@ bool isUsableLedgerName(std::string_view name) {
            name.find_first_of(kNameForbiddenCharacters) == std::string_view::npos;
 }
 
+bool ledgerNameFits(const std::string& name) {
+    return nameFitsFileSystem(name + kDataSuffix) && nameFitsFileSystem(name + kSettingsSuffix);
+}
+
+bool ledgerFilesExist(const std::string& name) {
+    return pathExists(name + kDataSuffix) || pathExists(name + kSettingsSuffix);
+}
+
 }  // namespace ledger

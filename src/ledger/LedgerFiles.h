@@ -115,4 +115,11 @@ bool holdsControlCharacter(std::string_view utf8);
 // True when name holds none of kNameForbiddenCharacters and no control character.
 bool isUsableLedgerName(std::string_view name);
 
+// True when the working directory's file system can hold both files of a ledger of this
+// name, and the temporary files their saves write.
+bool ledgerNameFits(const std::string& name);
+
+// True when the data file or the settings file of a ledger of this name exists.
+bool ledgerFilesExist(const std::string& name);
+
 }  // namespace ledger

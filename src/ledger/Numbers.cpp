@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,9 @@
 
 namespace ledger {
 namespace {
+
+// The longest number text, sign aside, that is written as plain digits.
+constexpr std::size_t kPlainNumberWidth = 15;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -90,6 +94,20 @@ std::string plainFromScientific(const char* first, const char* last) {
     return out;
 }
 
+// The same digits in exponent form without trailing zeros: "9.000000e+99" -> "9E+99",
+// "1.500000e-20" -> "1.5E-20".
+std::string exponentFromScientific(const char* first, const char* last) {
+    const char* e = std::find(first, last, 'e');
+    std::string mantissa(first, e);
+    if (mantissa.find('.') != std::string::npos) {
+        while (mantissa.back() == '0') mantissa.pop_back();
+        if (mantissa.back() == '.') mantissa.pop_back();
+    }
+    int exponent = 0;
+    if (e != last) std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), last, exponent);
+    return mantissa + (exponent < 0 ? "E-" : "E+") + std::to_string(std::abs(exponent));
+}
+
 template <typename T>
 std::string significantText(T value, int significant) {
     if (std::isnan(value)) return "0";
@@ -99,7 +117,16 @@ std::string significantText(T value, int significant) {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                                 std::chars_format::scientific, significant - 1);
-    return plainFromScientific(buffer, result.ptr);
+    std::string plain = plainFromScientific(buffer, result.ptr);
+    // A box shows about fifteen characters: a longer plain text would show as a cut-off
+    // row of digits. Whole parts beyond fifteen digits, and the long rows of zeros of tiny
+    // values, are written in exponent form; a long fraction stays plain, its exponent
+    // form being no shorter.
+    const std::size_t width = plain.size() - (plain[0] == '-' ? 1 : 0);
+    if (width <= kPlainNumberWidth) return plain;
+    std::string exponentForm = exponentFromScientific(buffer, result.ptr);
+    const bool wholePartTooLong = std::fabs(value) >= static_cast<T>(1e15);
+    return wholePartTooLong || exponentForm.size() < plain.size() ? exponentForm : plain;
 }
 
 }  // namespace

@@ -26,9 +26,12 @@ std::optional<double> strictNumericValue(std::string_view text);
 
 // Number text of a single-precision value: at most 7 significant digits, the shortest
 // plain decimal, a leading "-" for negatives, no blank, no grouping (1500, 1550.5, 0.3).
+// A value whose plain decimal would take more than fifteen characters (the sign aside)
+// is written in exponent form instead: 9E+99, 1.5E-20, 3.402823E+38.
 std::string numberText(float value);
 
-// Number text of a double-precision value with at most 15 significant digits.
+// Number text of a double-precision value with at most 15 significant digits, plain or
+// in exponent form as numberText.
 std::string numberText15(double value);
 
 // The shortest plain decimal text that reads back to exactly the same single-precision

@@ -2,9 +2,9 @@
 // ledger from the file list panel fileListPanel, saving, and leaving the program.
 //
 // A save that fails says which file and why, keeps the change flag set and leaves the old
-// file as it was; it is never reported as saved, and closing stays open after it. Opening
-// a ledger reads and checks its files before anything on screen is cleared, so a damaged
-// ledger leaves the window and the ledger in memory as they were.
+// file as it was; it is never reported as saved, and closing after it asks whether to quit
+// without saving. Opening a ledger reads and checks its files before anything on screen
+// is cleared, so a damaged ledger leaves the window and the ledger in memory as they were.
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -39,6 +39,9 @@ const QString kSavedHead = QStringLiteral("ファイル名「");
 const QString kSavedTail = QStringLiteral("」で保存しました");
 const QString kSavedTitle = QStringLiteral("保存完了");
 const QString kSaveFailed = QStringLiteral("ファイル「%1」に保存できませんでした。\r\n%2");
+const QString kQuitWithoutSaving =
+    QStringLiteral("保存できませんでした。\r\n保存せずに終了しますか？");
+const QString kQuitWithoutSavingTitle = QStringLiteral("終了確認");
 const QString kCharactersReplaced =
     QStringLiteral("一部の文字は保存できないため「?」に置き換えました");
 const QString kCharactersReplacedTitle = QStringLiteral("注意");
@@ -143,11 +146,12 @@ void MainWindow::showFileList() {
 
     // The list is read afresh each time: ledger data files only, in name order with upper
     // and lower case alike. The pattern itself matches case-sensitively, so that a listed
-    // name less its extension names the files that are read.
+    // name less its extension names the files that are read. Hidden files are ledgers
+    // too: a ledger with an empty name is ".kzd".
     fileList->clear();
     fileList->addItems(QDir(QStringLiteral("."))
                            .entryList(QStringList{mainwindow::kFilePattern},
-                                      QDir::Files | QDir::CaseSensitive,
+                                      QDir::Files | QDir::Hidden | QDir::CaseSensitive,
                                       QDir::Name | QDir::IgnoreCase));
     fileList->setCurrentRow(-1);
 
@@ -242,6 +246,10 @@ bool MainWindow::mayClose() {
     // Changed settings are written without asking, also when closing is cancelled.
     if (state.settingsDirty) saveSettings(*this, saving);
     warnReplaced(saving, this);
-    // After a failed save the window stays open, so nothing is lost.
-    return !cancel && !saving.failed;
+    if (cancel) return false;
+    // A failed save is never taken for a saved one, and never traps the window: the user
+    // decides whether to quit with the files on disk as they were.
+    if (!saving.failed) return true;
+    return platform::showMessage(kQuitWithoutSaving, kQuitWithoutSavingTitle, Icon::Question,
+                                 Buttons::YesNo, false, this) == Answer::Yes;
 }

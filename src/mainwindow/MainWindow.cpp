@@ -26,6 +26,7 @@
 #include "mainwindow/RowLabel.h"
 #include "platform/Accessible.h"
 #include "platform/Fonts.h"
+#include "platform/InputBoxes.h"
 #include "platform/Twips.h"
 
 using platform::px;
@@ -54,14 +55,23 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 }
 
 QLineEdit* makeDateBox(QWidget* parent, const QString& name, QRect twips) {
-    auto* box = named(new QLineEdit(parent), name);
+    auto* box = named(new platform::NumberBox(parent), name);
     box->setGeometry(twips);
     box->setReadOnly(true);
     box->setFont(uiFont(15.75, true));
     box->setAlignment(Qt::AlignCenter);
-    box->setAttribute(Qt::WA_InputMethodEnabled, false);
     return box;
 }
+
+// A check box that toggles on a click anywhere in its rectangle, not only on the tick
+// mark and the caption's text.
+class WholeAreaCheckBox : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
 
 }  // namespace
 
@@ -143,13 +153,13 @@ void MainWindow::buildWindow() {
     // Category line.
     categoryBox = named(new QComboBox(client), QStringLiteral("Combo1"));
     categoryBox->setGeometry(twipRect(120, 1440, 2055, 375));
-    categoryBox->setEditable(true);
+    // Only a pick from the list gives a row its category, not a typed name.
+    platform::connectListPicks(categoryBox, this,
+                               [this](int position) { chooseCategory(position); });
     categoryBox->setInsertPolicy(QComboBox::NoInsert);
     categoryBox->setEditText(mainwindow::kCategoryHint);
     categoryBox->setEnabled(false);
     platform::setAccessibleName(categoryBox, mainwindow::kSpokenCategory);
-    connect(categoryBox, &QComboBox::activated, this,
-            [this](int position) { chooseCategory(position); });
     saveButton = makeButton(client, QStringLiteral("Command5"), mainwindow::kSave,
                             twipRect(2880, 1440, 1335, 375));
     saveButton->setEnabled(false);
@@ -208,11 +218,11 @@ RowLabel* MainWindow::makeRowLabel(int index) {
 }
 
 QLineEdit* MainWindow::makeAmountBox(int index) {
-    auto* box = named(new QLineEdit(centralWidget()), QStringLiteral("money(%1)").arg(index));
+    QLineEdit* box =
+        named(new platform::NumberBox(centralWidget()), QStringLiteral("money(%1)").arg(index));
     platform::setAccessibleName(box, mainwindow::spokenAmount(index));
     box->setFont(uiFont(12, true));
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setAttribute(Qt::WA_InputMethodEnabled, false);
     box->setAcceptDrops(false);  // typing and pasting are limited; dropping is not offered
     box->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, this, [this, index] { onAmountChanged(index); });
@@ -267,7 +277,7 @@ void MainWindow::buildPanels() {
                                             mainwindow::kPanelWidth, mainwindow::kPanelHeight));
     for (int k = 0; k < 10; ++k) {
         favoriteChecks[k] =
-            named(new QCheckBox(favoriteRowsPanel), QStringLiteral("Check(%1)").arg(k));
+            named(new WholeAreaCheckBox(favoriteRowsPanel), QStringLiteral("Check(%1)").arg(k));
         favoriteChecks[k]->setAccessibleDescription(mainwindow::spokenFavoriteRow(k + 1));
         favoriteChecks[k]->setGeometry(twipRect(360, 480 + 360 * k, 1935, 255));
         favoriteChecks[k]->setBackgroundRole(
@@ -288,10 +298,9 @@ void MainWindow::buildPanels() {
     dateRangePanel = makePanel(client, QStringLiteral("Frame3"), mainwindow::kDateRangeTitle);
     dateRangePanel->setGeometry(twipRect(120, 120, 4095, 1695));
     auto rangeBox = [this](const QString& name, int left, int top) {
-        auto* box = named(new QLineEdit(dateRangePanel), name);
+        QLineEdit* box = named(new platform::NumberBox(dateRangePanel), name);
         box->setGeometry(twipRect(left, top, 375, 375));
         box->setFont(uiFont(12, true));
-        box->setAttribute(Qt::WA_InputMethodEnabled, false);
         return box;
     };
     auto rangeLabel = [this](const QString& name, const QString& caption, int left, int top,

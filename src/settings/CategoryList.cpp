@@ -18,8 +18,16 @@ int SettingsDialog::selectedCategory() const {
 }
 
 bool SettingsDialog::categoryNameKeyPress(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return refuseDoubleQuote(event);
     addCategory();
+    return true;
+}
+
+bool SettingsDialog::refuseDoubleQuote(QKeyEvent* event) {
+    if (!event->text().contains(QLatin1Char('"'))) return false;
+    platform::showMessage(kNoDoubleQuote, kNoticeTitle, platform::Icon::Exclamation,
+                          platform::Buttons::OK, false, this);
     return true;
 }
 

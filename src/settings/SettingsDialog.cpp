@@ -27,6 +27,7 @@
 #include "mainwindow/MainWindowTexts.h"
 #include "platform/Accessible.h"
 #include "platform/Fonts.h"
+#include "platform/InputBoxes.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Text.h"
 #include "platform/Twips.h"
@@ -153,6 +154,17 @@ class LedgerNameValidator : public QValidator {
     }
 };
 
+// Turns a double quote that reaches a box by pasting, dropping or the input method into
+// ”, as the settings file stores it; typed ones are refused before this.
+class DoubleQuoteValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = storableCategoryName(input);
+        return Acceptable;
+    }
+};
+
 template <typename T>
 T* named(T* widget, const QString& name) {
     widget->setObjectName(name);
@@ -168,11 +180,18 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption,
     return label;
 }
 
+// What a text box takes: numbers only (no input method), text that starts in Latin input,
+// or Japanese text.
+enum class Input { Numbers, LatinFirst, Japanese };
+
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, const QString& text,
-                       const QRect& geometry, bool inputMethod) {
-    auto* box = named(new QLineEdit(text, parent), name);
+                       const QRect& geometry, Input input) {
+    QLineEdit* box =
+        input == Input::Numbers ? new platform::NumberBox(parent) : new QLineEdit(parent);
+    named(box, name);
+    box->setText(text);
     box->setGeometry(geometry);
-    box->setAttribute(Qt::WA_InputMethodEnabled, inputMethod);
+    if (input == Input::LatinFirst) platform::preferLatinInput(box);
     return box;
 }
 
@@ -249,18 +268,13 @@ SettingsDialog::~SettingsDialog() {
     for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
 }
 
-QComboBox* SettingsDialog::makeCombo(const QString& name, const QRect& geometry) {
+QComboBox* SettingsDialog::makeCombo(const QString& name, const QRect& geometry,
+                                     std::function<void(int)> pick) {
     auto* combo = named(new QComboBox(this), name);
     combo->setGeometry(geometry);
-    // An editable combo picks the entry matching a typed text when the typing ends; here
-    // only picking from the list (mouse or arrow keys) is a pick. The flag is raised by a
-    // handler that runs before the combo's own and lowered by one that runs after it.
-    auto* edit = new QLineEdit(combo);
-    connect(edit, &QLineEdit::editingFinished, this, [this] { committingComboText = true; });
-    combo->setLineEdit(edit);
-    connect(edit, &QLineEdit::editingFinished, this, [this] { committingComboText = false; });
+    // Only a pick from the list (mouse or keys) is a pick, not the match of a typed text.
+    platform::connectListPicks(combo, this, std::move(pick));
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCompleter(nullptr);
     return combo;
 }
 
@@ -271,7 +285,7 @@ void SettingsDialog::buildWindow() {
         makeLabel(this, QStringLiteral("Label1"), kFileNameCaption, twipRect(120, 120, 1095, 255));
     mainwindow::setBackColor(ledgerNameCaption, kPanelGrey);
     ledgerNameBox = makeTextBox(this, QStringLiteral("Text3"), QString(),
-                                twipRect(1560, 120, 2055, 375), false);
+                                twipRect(1560, 120, 2055, 375), Input::LatinFirst);
     ledgerNameBox->setFont(uiFont(12));
     ledgerNameBox->setValidator(new LedgerNameValidator(ledgerNameBox));
     platform::setAccessibleName(ledgerNameBox, kSpokenLedgerName);
@@ -282,9 +296,10 @@ void SettingsDialog::buildWindow() {
     categoryNameCaption = makeLabel(this, QStringLiteral("Label3"), kCategoryBoxContents,
                                     twipRect(120, 840, 1215, 375));
     mainwindow::setBackColor(categoryNameCaption, kPanelGrey);
-    categoryNameBox =
-        makeTextBox(this, QStringLiteral("Text4"), QString(), twipRect(1560, 840, 1455, 375), true);
+    categoryNameBox = makeTextBox(this, QStringLiteral("Text4"), QString(),
+                                  twipRect(1560, 840, 1455, 375), Input::Japanese);
     categoryNameBox->setFont(uiFont(12));
+    categoryNameBox->setValidator(new DoubleQuoteValidator(categoryNameBox));
     platform::setAccessibleName(categoryNameBox, kSpokenCategoryName);
     addCategoryButton =
         makeButton(this, QStringLiteral("Command3"), kWrite, twipRect(3120, 840, 975, 375));
@@ -304,7 +319,7 @@ void SettingsDialog::buildWindow() {
                                  twipRect(120, 2880, 1455, 375));
     mainwindow::setBackColor(startRowsCaption, kPanelGrey);
     startRowsBox = makeTextBox(this, QStringLiteral("Text1"), kDefaultStartRows,
-                               twipRect(1800, 3000, 375, 270), false);
+                               twipRect(1800, 3000, 375, 270), Input::Numbers);
     platform::setAccessibleName(startRowsBox, kSpokenStartRows);
     leapYearCheck = makeCheckBox(this, QStringLiteral("Check1"), kLeapYearCaption,
                                  twipRect(3960, 3000, 2055, 255));
@@ -314,18 +329,20 @@ void SettingsDialog::buildWindow() {
         makeLabel(this, QStringLiteral("Label5"), kTargetCaption, twipRect(120, 3480, 495, 255));
     mainwindow::setBackColor(targetCaption, kPanelGrey);
     targetCaption->setFont(uiFont(9.75));
-    targetPeriodBox = makeCombo(QStringLiteral("Combo1"), twipRect(180, 3900, 1095, 300));
+    targetPeriodBox = makeCombo(QStringLiteral("Combo1"), twipRect(180, 3900, 1095, 300),
+                                [this](int i) { chooseTargetPeriod(i); });
     targetPeriodBox->addItems({kPeriodDay, kPeriodMonth, kPeriodYear});
     targetPeriodBox->setCurrentIndex(-1);
     platform::setAccessibleName(targetPeriodBox, kSpokenTargetPeriod);
     targetOfLabel =
         makeLabel(this, QStringLiteral("Label6"), kTargetOf, twipRect(1320, 3960, 255, 255));
-    targetItemBox = makeCombo(QStringLiteral("Combo2"), twipRect(1560, 3900, 1335, 300));
+    targetItemBox = makeCombo(QStringLiteral("Combo2"), twipRect(1560, 3900, 1335, 300),
+                              [this](int i) { chooseTargetItem(i); });
     platform::setAccessibleName(targetItemBox, kSpokenTargetItem);
     targetIsLabel =
         makeLabel(this, QStringLiteral("Label7"), kTargetIs, twipRect(2940, 3960, 255, 255));
     targetAmountBox = makeTextBox(this, QStringLiteral("Text2"), QString(),
-                                  twipRect(3180, 3840, 1215, 375), false);
+                                  twipRect(3180, 3840, 1215, 375), Input::Numbers);
     targetAmountBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     targetAmountBox->setFont(uiFont(12, true));
     platform::setAccessibleName(targetAmountBox, kSpokenTargetAmount);
@@ -337,17 +354,19 @@ void SettingsDialog::buildWindow() {
                                   twipRect(120, 4560, 375, 255));
     mainwindow::setBackColor(closingDayCaption, kPanelGrey);
     closingDayBox = makeTextBox(this, QStringLiteral("Text5"), kDefaultClosingDay,
-                                twipRect(720, 4560, 375, 270), false);
+                                twipRect(720, 4560, 375, 270), Input::Numbers);
     platform::setAccessibleName(closingDayBox, kSpokenClosingDay);
     closingDayUnit =
         makeLabel(this, QStringLiteral("Label10"), kDayUnit, twipRect(1200, 4680, 255, 255));
     currencyCaption = makeLabel(this, QStringLiteral("Label11"), kCurrencyCaption,
                                 twipRect(1680, 4560, 375, 255));
     mainwindow::setBackColor(currencyCaption, kPanelGrey);
-    currencyBox = makeCombo(QStringLiteral("Combo3"), twipRect(2220, 4560, 675, 300));
+    currencyBox = makeCombo(QStringLiteral("Combo3"), twipRect(2220, 4560, 675, 300),
+                            [this](int) { chooseCurrency(); });
     currencyBox->addItems({kDollar, kYenSign});
     currencyBox->setCurrentIndex(-1);
     currencyBox->setEditText(kYen);
+    currencyBox->setValidator(new DoubleQuoteValidator(currencyBox));
     platform::setAccessibleName(currencyBox, kSpokenCurrency);
     okButton =
         makeButton(this, QStringLiteral("Command1"), kUpdateAndOk, twipRect(3240, 4800, 1335, 495));
@@ -355,14 +374,7 @@ void SettingsDialog::buildWindow() {
         makeButton(this, QStringLiteral("Command2"), kCancel, twipRect(4800, 4800, 1215, 495));
 
     // The designed contents are in place; from here on changes run the event procedures.
-    connect(targetPeriodBox, &QComboBox::activated, this, [this](int i) {
-        if (!committingComboText) chooseTargetPeriod(i);
-    });
-    connect(targetItemBox, &QComboBox::activated, this, [this](int i) {
-        if (!committingComboText) chooseTargetItem(i);
-    });
     connect(currencyBox, &QComboBox::editTextChanged, this, [this] { onCurrencyTextChanged(); });
-    connect(currencyBox, &QComboBox::activated, this, [this] { chooseCurrency(); });
     connect(startRowsBox, &QLineEdit::textChanged, this, [this] { onStartRowsChanged(); });
     connect(closingDayBox, &QLineEdit::textChanged, this, [this] { onClosingDayChanged(); });
     connect(okButton, &QPushButton::clicked, this, [this] { confirm(); });
@@ -371,7 +383,8 @@ void SettingsDialog::buildWindow() {
     connect(clearCategoriesButton, &QPushButton::clicked, this, [this] { clearCategories(); });
     connect(categoryList, &QListWidget::itemClicked, this, [this] { onCategoryListClicked(); });
     connect(categoryList, &QListWidget::itemDoubleClicked, this, [this] { removeCategory(); });
-    for (QLineEdit* box : {targetAmountBox, ledgerNameBox, categoryNameBox, closingDayBox})
+    for (QLineEdit* box :
+         {targetAmountBox, ledgerNameBox, categoryNameBox, closingDayBox, currencyBox->lineEdit()})
         box->installEventFilter(this);
 }
 
@@ -402,6 +415,7 @@ void SettingsDialog::fillFromLedger() {
         targetPeriodBox->itemText(static_cast<int>(state.targetPeriod)));  // empty beyond the list
     targetItemBox->setCurrentIndex(-1);
     targetItemBox->setEditText(targetItemBox->itemText(state.targetItem));
+    targetForAllSpending = state.targetItem == state.lastCategoryIndex + 1;
 
     {
         const QSignalBlocker quiet(currencyBox);
@@ -430,7 +444,9 @@ void SettingsDialog::chooseTargetPeriod(int index) {
 }
 
 void SettingsDialog::chooseTargetItem(int index) {
-    if (index >= 0) state.targetItem = static_cast<uint8_t>(index);
+    if (index < 0) return;
+    state.targetItem = static_cast<uint8_t>(index);
+    targetForAllSpending = index == targetItemBox->count() - 1;
 }
 
 void SettingsDialog::onTargetAmountFocusLost() {
@@ -488,6 +504,7 @@ bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == ledgerNameBox) return ledgerNameKeyPress(key);
         if (watched == categoryNameBox) return categoryNameKeyPress(key);
+        if (watched == currencyBox->lineEdit()) return refuseDoubleQuote(key);
         if (watched == targetAmountBox)
             return exceedsTypedLimit(targetAmountBox, key, kAmountTyped);
         if (watched == closingDayBox)
@@ -510,6 +527,9 @@ bool SettingsDialog::checkBeforeConfirm() {
     if (ledgerNameBox->text().isEmpty()) return refuse(kNoName);
     if (targetPeriodBox->currentText().isEmpty()) return refuse(kNoTarget);
     if (!isStorableLedgerName(ledgerNameBox->text())) return refuse(kBadNameCharacter);
+    // Every save of a name the file system cannot hold would fail.
+    if (!state.ledgerLoaded && !ledger::ledgerNameFits(toUtf8(ledgerNameBox->text())))
+        return refuse(kNameTooLong);
     if (categoryList->count() == 0) return refuse(kNoCategory);
     const std::optional<double> rows = ledger::strictNumericValue(toUtf8(startRowsBox->text()));
     if (!rows || *rows < 0 || *rows > kMaxStartRows || *rows != std::floor(*rows)) {
@@ -521,6 +541,15 @@ bool SettingsDialog::checkBeforeConfirm() {
 void SettingsDialog::confirm() {
     takeTypedAmount();
     if (!checkBeforeConfirm()) return;
+    // A new ledger would replace the other ledger's files at its first save.
+    if (!state.ledgerLoaded && ledger::ledgerFilesExist(toUtf8(ledgerNameBox->text())) &&
+        platform::showMessage(kNameTaken.arg(ledgerNameBox->text()), kNameTakenTitle,
+                              platform::Icon::Question, platform::Buttons::YesNo, false,
+                              this) != platform::Answer::Yes) {
+        ledgerNameBox->setFocus(Qt::OtherFocusReason);
+        ledgerNameBox->selectAll();
+        return;
+    }
 
     // The startup file is written first: when it cannot be, nothing is confirmed.
     const uint8_t autoLoad = autoLoadCheck->isChecked() ? 1 : 0;
@@ -548,6 +577,9 @@ void SettingsDialog::confirm() {
     mainWindow.categoryBox->setEditText(kCategoryHint);
 
     state.autoLoad = autoLoad;
+    // Category numbers are positions and are not renumbered, but all spending is one past
+    // the last category, wherever that now is.
+    if (targetForAllSpending) state.targetItem = static_cast<uint8_t>(categoryList->count());
     // The ledger gets the currency word the dialog shows, also when the box was never
     // changed (a new ledger's dialog shows 円 whatever the previous ledger had).
     updateCurrency();

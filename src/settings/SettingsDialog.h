@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 #include "ledger/LedgerState.h"
 #include "mainwindow/MainWindowTexts.h"
@@ -72,6 +73,15 @@ inline const QString kBadStartRows =
 // A carriage return alone between the two lines.
 inline const QString kListFull =
     QStringLiteral("これ以上データは入りません\r必要ないものを削除してください");
+inline const QString kNameTooLong =
+    QStringLiteral("ファイル名が長すぎます\r\nもっと短い名前にして下さい");
+// Asked before a new ledger takes the name of a ledger whose files exist.
+inline const QString kNameTaken = QStringLiteral(
+    "ファイル名「%1」の家計簿はすでにあります\r\n保存すると上書きされますが、この名前にしますか？");
+inline const QString kNameTakenTitle = QStringLiteral("確認");
+// Shown when a double quote is typed into a category name or the currency word.
+inline const QString kNoDoubleQuote = QStringLiteral("「\"」は使わないようにしてください");
+inline const QString kNoticeTitle = QStringLiteral("注意");
 // Shown with the file name and the reason when the startup file cannot be written.
 inline const QString kStartupNotWritten = QStringLiteral("「%1」に書き込めませんでした。\r\n%2");
 
@@ -160,6 +170,9 @@ class SettingsDialog : public QDialog {
 
     // --- Category list editing ---
     bool categoryNameKeyPress(QKeyEvent* event);  // true when the key is swallowed
+    // A typed double quote is refused with a warning: the settings file holds these texts
+    // in double quotes. True when the key is swallowed.
+    bool refuseDoubleQuote(QKeyEvent* event);
     void addCategory();
     void clearCategories();
     void onCategoryListClicked();
@@ -175,11 +188,13 @@ class SettingsDialog : public QDialog {
 
   private:
     void buildWindow();
-    QComboBox* makeCombo(const QString& name, const QRect& geometry);
+    // An editable combo box whose picks from its list run pick.
+    QComboBox* makeCombo(const QString& name, const QRect& geometry, std::function<void(int)> pick);
     void updateCurrency();
     void takeTypedAmount();  // the amount typed in targetAmountBox, when it has not been taken yet
     bool checkBeforeConfirm();
     int selectedCategory() const;  // the selected row of categoryList, -1 when none
 
-    bool committingComboText = false;  // a combo's own pick after typing is no pick
+    // The target is for all spending: kept so through changes of the category list.
+    bool targetForAllSpending = false;
 };

@@ -841,6 +841,24 @@ class TestFiles : public QObject {
         QFETCH(bool, usable);
         QCOMPARE(isUsableLedgerName(name.toStdString()), usable);
     }
+
+    // The longest name the check takes can really be saved, twice (the second save writes
+    // its temporary file beside the first file); 120 × 家 is refused.
+    void longestFittingLedgerNameSaves() {
+        std::string name;
+        while (ledgerNameFits(name + "a")) name += "a";
+        QVERIFY(name.size() >= 200);
+        auto m = freshLedger(name);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(saveLedgerData(*m).ok);
+            QVERIFY(saveLedgerSettings(*m, {"食費"}).ok);
+        }
+        std::string kanji;
+        for (int i = 0; i < 120; ++i) kanji += "家";
+        QVERIFY(!ledgerNameFits(kanji));
+        QVERIFY(ledgerFilesExist(name));
+        QVERIFY(!ledgerFilesExist(name + "b"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFiles)

@@ -108,7 +108,10 @@ class TestNumbers : public QObject {
         QTest::newRow("eight digits rounded") << 12345678.0f << "12345680";
         QTest::newRow("small") << 1e-5f << "0.00001";
         QTest::newRow("rounded fraction") << 0.1234567891f << "0.1234568";
-        QTest::newRow("largest single") << FLT_MAX << "340282300000000000000000000000000000000";
+        QTest::newRow("fifteen characters stay plain") << 123456700000000.0f << "123456700000000";
+        QTest::newRow("longer in exponent form") << 1e20f << "1E+20";
+        QTest::newRow("largest single") << FLT_MAX << "3.402823E+38";
+        QTest::newRow("small in exponent form") << -1.5e-20f << "-1.5E-20";
     }
     void numberText() {
         QFETCH(float, value);
@@ -124,7 +127,16 @@ class TestNumbers : public QObject {
         QTest::newRow("negative") << -300.0 << "-300";
         QTest::newRow("zero") << 0.0 << "0";
         QTest::newRow("fifteen digits") << 123456789012345.0 << "123456789012345";
-        QTest::newRow("sixteen digits rounded") << 1234567890123456.0 << "1234567890123460";
+        QTest::newRow("negative fifteen digits") << -123456789012345.0 << "-123456789012345";
+        QTest::newRow("sixteen digits") << 1234567890123456.0 << "1.23456789012346E+15";
+        QTest::newRow("9E99") << 9e99 << "9E+99";
+        QTest::newRow("1e20 + 500") << 1e20 + 500 << "1E+20";
+        QTest::newRow("largest double") << DBL_MAX << "1.79769313486232E+308";
+        QTest::newRow("1e-16") << 1e-16 << "1E-16";
+        QTest::newRow("tiny, sixteen characters plain") << 0.00000000000012 << "1.2E-13";
+        QTest::newRow("long fraction stays plain") << 1234.56789012345 << "1234.56789012345";
+        QTest::newRow("whole part of sixteen digits")
+            << 1234567890123456.5 << "1.23456789012346E+15";
         QTest::newRow("single 0.3 widened") << double(0.3f) << "0.300000011920929";
     }
     void numberText15() {

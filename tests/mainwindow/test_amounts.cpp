@@ -1,6 +1,7 @@
 // The amount boxes: the keypad calculator, moving between rows with Enter and the
 // arrows, which keys mark the ledger as changed, the typing limit, and the total.
 #include <QClipboard>
+#include <QInputMethodQueryEvent>
 
 #include "MainWindowFixture.h"
 #include "mainwindow/Colors.h"
@@ -44,6 +45,7 @@ class TestAmounts : public QObject {
     void keysMarkLedgerChanged();
     void typingLimitedToSevenCharacters();
     void middleButtonPasteLimited();
+    void numberBoxesRefuseTheInputMethod();
     void total_data();
     void total();
     void dailyTargetColours();
@@ -274,6 +276,24 @@ void TestAmounts::middleButtonPasteLimited() {
     QCOMPARE(f.amountBox(3)->text().size(), 7);
 }
 
+// Input-method frontends ask the focused box whether it takes the input method. A box
+// for numbers must answer no, or composed text bypasses its key rules and typing limit.
+void TestAmounts::numberBoxesRefuseTheInputMethod() {
+    MainWindowFixture f;
+    f.start();
+    f.click(QStringLiteral("Command1"));  // row 6 is made at run time
+    QStringList names;
+    for (int i = 1; i <= 6; ++i) names << QStringLiteral("money(%1)").arg(i);
+    for (int i = 1; i <= 6; ++i) names << QStringLiteral("Text%1").arg(i);  // date and range
+    for (const QString& name : names) {
+        QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+        QApplication::sendEvent(f.W(name), &query);
+        QVERIFY2(!query.value(Qt::ImEnabled).toBool(), qPrintable(name));
+        const auto hints = Qt::InputMethodHints(query.value(Qt::ImHints).toInt());
+        QVERIFY2(hints & Qt::ImhFormattedNumbersOnly, qPrintable(name));
+    }
+}
+
 void TestAmounts::total_data() {
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("total");
@@ -287,6 +307,13 @@ void TestAmounts::total_data() {
     QTest::newRow("signs and letters") << QStringList({"+50", "-", "abc", "1 000"}) << "1050";
     QTest::newRow("exponent") << QStringList({"1E3", "2.5e-1"}) << "1000.25";
     QTest::newRow("all five rows") << QStringList({"1", "2", "3", "4", "5"}) << "15";
+    // What does not fit fifteen characters of plain digits is shown in exponent form and
+    // passes through the partial sums unchanged.
+    QTest::newRow("9E99") << QStringList({"9E99"}) << "9E+99";
+    QTest::newRow("1e20 and 500") << QStringList({"1e20", "500"}) << "1E+20";
+    QTest::newRow("9E99 taken away again") << QStringList({"9E99", "-9E99", "12"}) << "12";
+    QTest::newRow("fifteen digits stay plain")
+        << QStringList({"9999999", "9999999", "9999999E8"}) << "999999919999998";
 }
 
 void TestAmounts::total() {

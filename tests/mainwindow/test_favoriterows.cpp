@@ -54,6 +54,8 @@ class TestFavoriteRows : public QObject {
 
   private slots:
     void okStoresTicksByPosition();
+    void clickAnywhereOnTheBoxTicks_data();
+    void clickAnywhereOnTheBoxTicks();
     void cancelStoresNothing();
     void heightFollowsTheRows();
     void ticksAfterTheListShrank();
@@ -94,6 +96,26 @@ void TestFavoriteRows::okStoresTicksByPosition() {
     QFile file(QStringLiteral("household_L"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().split('\n').value(1), QByteArray("1,0,3,0,0,0,7,0,0,10\r"));
+}
+
+void TestFavoriteRows::clickAnywhereOnTheBoxTicks_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("right end") << "right";
+    QTest::newRow("below the caption") << "bottom";
+}
+
+void TestFavoriteRows::clickAnywhereOnTheBoxTicks() {
+    QFETCH(QString, where);
+    MainWindowFixture f;
+    startWith(f, {"食費", "光熱費"}, {});
+    f.Action(QStringLiteral("menu7"))->trigger();
+    QCheckBox* box = Box(f, 0);
+    const QPoint at = where == "right" ? QPoint(box->width() - 2, box->height() / 2)
+                                       : QPoint(box->width() / 2, box->height() - 1);
+    QTest::mouseClick(box, Qt::LeftButton, {}, at);
+    QVERIFY(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, at);
+    QVERIFY(!box->isChecked());
 }
 
 void TestFavoriteRows::cancelStoresNothing() {

@@ -97,6 +97,7 @@ class TestFileCommands : public QObject {
     void openingAsksAboutUnsavedAmounts_data();
     void openingAsksAboutUnsavedAmounts();
     void fileListIsReadAfreshInNameOrder();
+    void fileListShowsHiddenLedgers();
     void openingLedgerWhileEightRowsAreShown();
     void readWithoutSelectionDoesNothing();
     void damagedLedgerChangesNothing_data();
@@ -104,8 +105,9 @@ class TestFileCommands : public QObject {
     void savingShowsTheLedgerName();
     void failedSaveKeepsFlagsAndOldFile();
     void failedSettingsSaveIsNoSuccess();
-    void failedSaveKeepsWindowOpenOnClosing();
     void readOnlyLedgerIsNotReplaced();
+    void failedSaveWhileClosingAsksToQuit_data();
+    void failedSaveWhileClosingAsksToQuit();
     void unstorableCharactersAreReportedAfterSaving();
     void newLedger();
 };
@@ -243,6 +245,25 @@ void TestFileCommands::fileListIsReadAfreshInNameOrder() {
     QFile::remove(QStringLiteral("a.kzd"));
     f.Action(QStringLiteral("menu4"))->trigger();
     QCOMPARE(listed(list), (QStringList{"b.kzd", "c.kzd", "C.kzd", "household.kzd"}));
+}
+
+void TestFileCommands::fileListShowsHiddenLedgers() {
+    MainWindowFixture f;
+    startHousehold(f);
+    for (const char* name : {"", ".h"}) {  // "" is what a save before naming writes
+        ledger::LedgerState m = makeLedger(name, 6);
+        MainWindowFixture::writeLedger(m, {"住居"}, false);
+    }
+    f.Action(QStringLiteral("menu4"))->trigger();
+    QCOMPARE(listed(f.W<QListWidget>(QStringLiteral("File1"))),
+             (QStringList{".h.kzd", ".kzd", "household.kzd"}));
+
+    choose(f, QStringLiteral(".kzd"));
+    f.click(QStringLiteral("Command3"));
+    QCOMPARE(takeShown().size(), 0);
+    QCOMPARE(f.state->ledgerName, std::string());
+    QCOMPARE(f.state->rowCount, 6);
+    QCOMPARE(combo(f)->itemText(0), QStringLiteral("住居"));
 }
 
 void TestFileCommands::openingLedgerWhileEightRowsAreShown() {
@@ -506,27 +527,80 @@ void TestFileCommands::readOnlyLedgerIsNotReplaced() {
     QCOMPARE(f.state->dataDirty, true);
 }
 
-void TestFileCommands::failedSaveKeepsWindowOpenOnClosing() {
+void TestFileCommands::failedSaveWhileClosingAsksToQuit_data() {
+    QTest::addColumn<bool>("settingsFileIsFolder");
+    QTest::addColumn<Answer>("quitAnswer");
+    QTest::newRow("data file, quit") << false << Answer::Yes;
+    QTest::newRow("data file, stay") << false << Answer::No;
+    QTest::newRow("settings file a folder, quit") << true << Answer::Yes;
+    QTest::newRow("settings file a folder, stay") << true << Answer::No;
+}
+
+// Closing always writes changed settings, so a file that cannot be written must not keep
+// the window from ever closing; nor may a failed save count as saved.
+void TestFileCommands::failedSaveWhileClosingAsksToQuit() {
+    QFETCH(bool, settingsFileIsFolder);
+    QFETCH(Answer, quitAnswer);
     MainWindowFixture f;
     MainWindow& w = startHousehold(f);
+    QString failing;
+    if (settingsFileIsFolder) {  // only the favourite rows changed: nothing is asked first
+        f.Action(QStringLiteral("menu7"))->trigger();
+        QTest::mouseClick(f.W<QCheckBox>(QStringLiteral("Check(1)")), Qt::LeftButton, {},
+                          QPoint(6, 8));
+        f.click(QStringLiteral("Command7"));
+        QVERIFY(QFile::remove(QStringLiteral("household_L")));
+        QVERIFY(QDir().mkdir(QStringLiteral("household_L")));
+        failing = QStringLiteral("household_L");
+    } else {
+        f.type(2, QStringLiteral("250"));
+        queueAnswer(Answer::Yes);  // save the amounts
+        ledger::testing::failNextWriteAfter(10);
+        failing = QStringLiteral("household.kzd");
+    }
+    const QStringList filesBefore = QDir().entryList(QDir::AllEntries | QDir::Hidden);
     const QByteArray oldData = bytes(QStringLiteral("household.kzd"));
-    f.type(2, QStringLiteral("250"));
-    ledger::testing::failNextWriteAfter(10);
-    queueAnswer(Answer::Yes);
-    QVERIFY(!w.close());
-    QVERIFY(w.isVisible());
-    const QList<platform::ShownMessage> shown = takeShown();
-    QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown[1].title, QStringLiteral("エラー"));
-    QVERIFY(shown[1].text.contains(QStringLiteral("household.kzd")));
-    QCOMPARE(f.state->dataDirty, true);
-    QCOMPARE(bytes(QStringLiteral("household.kzd")), oldData);
-    QCOMPARE(f.amountBox(2)->text(), QStringLiteral("250"));
+    const QByteArray oldStartup = bytes(QStringLiteral("M_sys"));
 
-    queueAnswer(Answer::Yes);
-    QVERIFY(w.close());
-    QCOMPARE(june15(bytes(QStringLiteral("household.kzd"))),
-             QByteArray("1,1200,0,250,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\""));
+    queueAnswer(Answer::OK);  // the error
+    queueAnswer(quitAnswer);
+    const bool quits = quitAnswer == Answer::Yes;
+    QCOMPARE(w.close(), quits);
+    QCOMPARE(w.isVisible(), !quits);
+    const QList<platform::ShownMessage> shown = takeShown();
+    QVERIFY(shown.size() >= 2);
+    const platform::ShownMessage& error = shown[shown.size() - 2];
+    QCOMPARE(error.title, QStringLiteral("エラー"));
+    QVERIFY2(error.text.contains(failing), qPrintable(error.text));
+    const platform::ShownMessage& question = shown.last();
+    QCOMPARE(question.text, QStringLiteral("保存できませんでした。\r\n保存せずに終了しますか？"));
+    QCOMPARE(question.title, QStringLiteral("終了確認"));
+    QCOMPARE(question.icon, Icon::Question);
+    QCOMPARE(question.buttons, Buttons::YesNo);
+
+    // The files on disk are as they were, and no temporary file is left behind.
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden), filesBefore);
+    QCOMPARE(bytes(QStringLiteral("household.kzd")), oldData);
+    QCOMPARE(bytes(QStringLiteral("M_sys")), oldStartup);
+    if (quits) return;
+
+    // Kept open, nothing is lost, and the next close tries again.
+    if (settingsFileIsFolder) {
+        QCOMPARE(f.state->settingsDirty, true);
+        queueAnswer(Answer::OK);
+        queueAnswer(Answer::Yes);
+        QVERIFY(w.close());
+        QCOMPARE(takeShown().last().title, QStringLiteral("終了確認"));
+    } else {
+        QCOMPARE(f.state->dataDirty, true);
+        QCOMPARE(f.amountBox(2)->text(), QStringLiteral("250"));
+        queueAnswer(Answer::Yes);
+        QVERIFY(w.close());
+        QCOMPARE(takeShown().size(), 1);
+        QCOMPARE(june15(bytes(QStringLiteral("household.kzd"))),
+                 QByteArray("1,1200,0,250,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\""));
+    }
+    QCOMPARE(bytes(QStringLiteral("M_sys")), oldStartup);
 }
 
 void TestFileCommands::unstorableCharactersAreReportedAfterSaving() {

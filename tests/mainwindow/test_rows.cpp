@@ -1,5 +1,8 @@
 // The entry rows: adding and removing rows 6 to 10, selecting a row, giving it a
 // category from categoryBox and clearing it with a double-click.
+#include <QAbstractItemView>
+#include <QWheelEvent>
+
 #include "MainWindowFixture.h"
 #include "mainwindow/Colors.h"
 
@@ -21,6 +24,8 @@ class TestRows : public QObject {
     void comboGivesCategoryToSelectedRow();
     void comboMovesSelectionToRowAlreadyShowingIt();
     void comboWithTheSelectedRowsOwnCategoryHighlightsIt();
+    void comboPicksOnlyFromItsList_data();
+    void comboPicksOnlyFromItsList();
     void doubleClickClearsCategory();
 
   private:
@@ -187,6 +192,66 @@ void TestRows::comboWithTheSelectedRowsOwnCategoryHighlightsIt() {
     QCOMPARE(backColor(f.rowCaption(1)), kSelected);
     for (int i = 2; i <= 5; ++i) QCOMPARE(f.rowCaption(i)->text(), QString());
     QCOMPARE(QApplication::focusWidget(), f.amountBox(1));
+}
+
+void TestRows::comboPicksOnlyFromItsList_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("assigned");
+    QTest::newRow("typed name, then a row caption") << "caption" << false;
+    QTest::newRow("typed name, then Enter") << "enter" << false;
+    QTest::newRow("typed name, then a day arrow") << "arrow" << false;
+    QTest::newRow("wheel over the box without the focus") << "wheel" << false;
+    QTest::newRow("keys in the open list") << "list" << true;
+}
+
+// Qt takes a typed name that matches an entry, and the wheel over the box, for picks;
+// only a pick from the list gives the selected row its category.
+void TestRows::comboPicksOnlyFromItsList() {
+    QFETCH(QString, how);
+    QFETCH(bool, assigned);
+    MainWindowFixture f;
+    withCategories(f);
+    auto* combo = f.W<QComboBox>("Combo1");
+    QTest::mouseClick(f.rowCaption(3), Qt::LeftButton);
+    auto typeName = [combo](const QString& text) {
+        combo->setFocus(Qt::MouseFocusReason);
+        combo->lineEdit()->selectAll();
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(combo->lineEdit(), &press);
+        }
+        QCOMPARE(combo->currentText(), text);
+    };
+
+    int picked = -1;
+    if (how == "caption") {
+        typeName(QStringLiteral("光熱費"));
+        QTest::mouseClick(f.rowCaption(3), Qt::LeftButton);
+    } else if (how == "enter") {
+        typeName(QStringLiteral("光熱費"));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    } else if (how == "arrow") {
+        typeName(QStringLiteral("光熱費"));
+        f.click(QStringLiteral("Command(4)"));
+        f.click(QStringLiteral("Command(3)"));
+    } else if (how == "wheel") {
+        QVERIFY(!combo->hasFocus());
+        const QPointF at(combo->width() / 2.0, combo->height() / 2.0);
+        QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &wheel);  // where a wheel over its text field ends up
+        QCOMPARE(combo->currentIndex(), -1);
+    } else {
+        combo->setFocus(Qt::MouseFocusReason);
+        combo->showPopup();
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        picked = combo->view()->currentIndex().row();
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        QVERIFY(picked >= 0);
+    }
+    QCOMPARE(f.rowCaption(3)->text(), assigned ? combo->itemText(picked) : QString());
+    QCOMPARE(int(f.state->itemCodes[6][15][3]), assigned ? picked + 1 : 0);
+    for (int row : {1, 2, 4, 5}) QCOMPARE(f.rowCaption(row)->text(), QString());
 }
 
 void TestRows::doubleClickClearsCategory() {

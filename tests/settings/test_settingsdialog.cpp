@@ -7,13 +7,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 
 #include "ledger/LedgerFiles.h"
@@ -24,6 +28,8 @@
 #include "platform/Text.h"
 #include "platform/Twips.h"
 #include "settings/SettingsDialog.h"
+
+Q_DECLARE_METATYPE(platform::Answer)
 
 namespace {
 
@@ -50,6 +56,16 @@ QByteArray readFile(const QString& name) {
 }
 
 // The texts of the boxes shown since the last call.
+// Every entry of the working directory with its bytes (folders as "<folder>").
+QMap<QString, QByteArray> folderContents() {
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo& entry : QDir().entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::NoDotAndDotDot | QDir::System)) {
+        out[entry.fileName()] = entry.isDir() ? QByteArray("<folder>") : readFile(entry.fileName());
+    }
+    return out;
+}
+
 QStringList shownTexts() {
     QStringList out;
     for (const auto& box : takeShown()) {
@@ -208,8 +224,13 @@ class TestSettingsDialog : public QObject {
     void firstConfirm_enablesLedgerAndWritesStartupFile();
     void confirm_typedAmountTakenBeforeOK();
     void confirm_unwritableStartupFileKeepsDialogOpen();
+    void newLedger_existingLedgersNameAskedFirst_data();
+    void newLedger_existingLedgersNameAskedFirst();
+    void newLedger_nameTooLongForTheFileSystemRefused();
     void targetLine_itemWordFromCombo2_data();
     void targetLine_itemWordFromCombo2();
+    void target_allSpendingStaysAllSpending_data();
+    void target_allSpendingStaysAllSpending();
     void fileName_forbiddenCharactersRefused_data();
     void fileName_forbiddenCharactersRefused();
     void fileName_pastedCharactersCleaned();
@@ -218,6 +239,8 @@ class TestSettingsDialog : public QObject {
     void categories_insertAheadOfSelected();
     void categories_removeAndDoubleQuote();
     void categories_removeKeepsStoredNumbers();
+    void typedDoubleQuoteRefusedWithWarning_data();
+    void typedDoubleQuoteRefusedWithWarning();
     void categories_clearAllThenCancel();
     void categories_emptyListRefused();
     void reopen_bringsForwardAndCloseBoxDiscards();
@@ -326,10 +349,27 @@ void TestSettingsDialog::layout_namesGeometryColoursAndInput() {
     QVERIFY(D(d, "Text2")->font().bold());
     QCOMPARE(D(d, "Label5")->font().pointSizeF(), 9.75);
     QVERIFY(D<QLineEdit>(d, "Text2")->alignment() & Qt::AlignRight);
-    for (const char* name : {"Text1", "Text2", "Text3", "Text5"}) {
-        QVERIFY2(!D(d, name)->testAttribute(Qt::WA_InputMethodEnabled), name);
+    // What input-method frontends are told: the number boxes refuse the input method; the
+    // file-name box keeps it, starting in Latin input; the category-name box keeps it.
+    auto askInputMethod = [d](const char* name, bool& enabled, Qt::InputMethodHints& hints) {
+        QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+        QApplication::sendEvent(D(d, name), &query);
+        enabled = query.value(Qt::ImEnabled).toBool();
+        hints = Qt::InputMethodHints(query.value(Qt::ImHints).toInt());
+    };
+    bool enabled = true;
+    Qt::InputMethodHints hints;
+    for (const char* name : {"Text1", "Text2", "Text5"}) {
+        askInputMethod(name, enabled, hints);
+        QVERIFY2(!enabled, name);
+        QVERIFY2(hints & Qt::ImhFormattedNumbersOnly, name);
     }
-    QVERIFY(D(d, "Text4")->testAttribute(Qt::WA_InputMethodEnabled));
+    askInputMethod("Text3", enabled, hints);
+    QVERIFY(enabled);
+    QCOMPARE(hints, Qt::ImhPreferLatin);
+    askInputMethod("Text4", enabled, hints);
+    QVERIFY(enabled);
+    QVERIFY(!(hints & Qt::ImhPreferLatin));
     for (const char* name : {"Combo1", "Combo2", "Combo3"})
         QVERIFY(D<QComboBox>(d, name)->isEditable());
 }
@@ -543,6 +583,11 @@ void TestSettingsDialog::typedComboText_isNoPick() {
     QTest::keyClick(combo1->lineEdit(), Qt::Key_Return);
     retype(combo2->lineEdit(), QStringLiteral("光熱費"));
     D<QLineEdit>(d, "Text4")->setFocus();  // typing ends with the focus leaving
+    // Nor is the wheel over a box that does not have the focus.
+    const QPointF at(combo2->width() / 2.0, combo2->height() / 2.0);
+    QWheelEvent wheel(at, combo2->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo2, &wheel);
     QCOMPARE(f.state.targetPeriod, ledger::TargetPeriod::Day);
     QCOMPARE(f.state.targetItem, uint8_t(0));
     pick(combo1, 2);  // the list is still picked from as usual
@@ -784,6 +829,90 @@ void TestSettingsDialog::confirm_unwritableStartupFileKeepsDialogOpen() {
     QCOMPARE(f.W<QComboBox>(QStringLiteral("Combo1"))->count(), 0);
 }
 
+void TestSettingsDialog::newLedger_existingLedgersNameAskedFirst_data() {
+    QTest::addColumn<QString>("existing");  // the file of household that exists
+    QTest::addColumn<platform::Answer>("answer");
+    QTest::newRow("data file, いいえ") << "household.kzd" << platform::Answer::No;
+    QTest::newRow("settings file, いいえ") << "household_L" << platform::Answer::No;
+    QTest::newRow("both, はい") << "" << platform::Answer::Yes;
+}
+
+// A new ledger given the name of a saved one would replace it at its first save.
+void TestSettingsDialog::newLedger_existingLedgersNameAskedFirst() {
+    QFETCH(QString, existing);
+    QFETCH(platform::Answer, answer);
+    Fixture f;
+    Fixture::writeLedger(savedLedger(), {"食費", "光熱費", "交通費"}, 0, "household");
+    if (existing == "household.kzd") QVERIFY(QFile::remove(QStringLiteral("household_L")));
+    if (existing == "household_L") QVERIFY(QFile::remove(QStringLiteral("household.kzd")));
+    f.start();  // not loaded: the startup file asks for nothing
+    QVERIFY(!f.state.ledgerLoaded);
+    QMap<QString, QByteArray> before = folderContents();
+    SettingsDialog* d = f.open();
+    auto* text3 = D<QLineEdit>(d, "Text3");
+    retype(text3, QStringLiteral("household"));
+    pick(D<QComboBox>(d, "Combo1"), 0);
+    platform::testing::queueAnswer(answer);
+    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+
+    const QList<platform::ShownMessage> shown = takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("ファイル名「household」の家計簿はすでにあります\r\n"
+                                           "保存すると上書きされますが、この名前にしますか？"));
+    QCOMPARE(shown[0].title, QStringLiteral("確認"));
+    QCOMPARE(shown[0].icon, platform::Icon::Question);
+    QCOMPARE(shown[0].buttons, platform::Buttons::YesNo);
+    if (answer == platform::Answer::No) {
+        // Back in the name box, nothing taken and nothing written.
+        QVERIFY(!f.gone());
+        QCOMPARE(QApplication::focusWidget(), text3);
+        QCOMPARE(text3->selectedText(), QStringLiteral("household"));
+        QCOMPARE(f.state.ledgerName, std::string());
+        QVERIFY(!f.state.ledgerLoaded);
+        QVERIFY(!f.W<QComboBox>(QStringLiteral("Combo1"))->isEnabled());
+        QCOMPARE(folderContents(), before);
+        return;
+    }
+    QVERIFY(f.gone());
+    QCOMPARE(f.state.ledgerName, std::string("household"));
+    // The ledger's files are only replaced by a save; the startup file names the ledger.
+    QMap<QString, QByteArray> after = folderContents();
+    QCOMPARE(after.take(QStringLiteral("M_sys")),
+             QByteArray::fromStdString(ledger::formatStartupFile(0, "household")));
+    before.remove(QStringLiteral("M_sys"));
+    QCOMPARE(after, before);
+}
+
+void TestSettingsDialog::newLedger_nameTooLongForTheFileSystemRefused() {
+    Fixture f;
+    f.start();
+    SettingsDialog* d = f.open();
+    auto* text3 = D<QLineEdit>(d, "Text3");
+    QApplication::clipboard()->setText(QString(120, QChar(0x5BB6)));  // 家: 360 bytes
+    text3->setFocus();
+    QTest::keyClick(text3, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text3->text().size(), 120);
+    pick(D<QComboBox>(d, "Combo1"), 0);
+    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QCOMPARE(shownTexts(),
+             QStringList{QStringLiteral("ファイル名が長すぎます\r\nもっと短い名前にして下さい")});
+    QVERIFY(!f.gone());
+    QCOMPARE(f.state.ledgerName, std::string());
+    QVERIFY(folderContents().isEmpty());
+
+    // A long name that fits is taken, and saves.
+    retype(text3, QString(70, QChar(0x5BB6)));
+    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QVERIFY(shownTexts().isEmpty());
+    QVERIFY(f.gone());
+    QTest::mouseClick(f.W<QPushButton>(QStringLiteral("Command5")), Qt::LeftButton);
+    QCOMPARE(takeShown().first().title, QStringLiteral("保存完了"));
+    const QString name(70, QChar(0x5BB6));
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("M_sys"), name + QStringLiteral(".kzd"),
+                          name + QStringLiteral("_L")}));
+}
+
 void TestSettingsDialog::targetLine_itemWordFromCombo2_data() {
     QTest::addColumn<int>("period");
     QTest::addColumn<int>("item");
@@ -813,6 +942,58 @@ void TestSettingsDialog::targetLine_itemWordFromCombo2() {
     QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
     QVERIFY(f.gone());
     QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(), line);
+}
+
+void TestSettingsDialog::target_allSpendingStaysAllSpending_data() {
+    QTest::addColumn<QString>("edit");  // on the list 食費, 光熱費, 交通費
+    QTest::addColumn<int>("categories");
+    QTest::newRow("one removed") << "remove" << 2;
+    QTest::newRow("one added") << "add" << 4;
+    QTest::newRow("all removed, one added") << "replace" << 1;
+    QTest::newRow("picked, then one removed") << "pick" << 2;
+}
+
+// A daily target of 5 for all spending, and a category list changed on OK: the target
+// line and the colouring still mean all spending, now and after the next start.
+void TestSettingsDialog::target_allSpendingStaysAllSpending() {
+    QFETCH(QString, edit);
+    QFETCH(int, categories);
+    Fixture f;
+    ledger::LedgerState saved = savedLedger();
+    saved.targetPeriod = ledger::TargetPeriod::Day;
+    saved.targetItem = edit == "pick" ? 0 : 3;
+    saved.targetAmount = 5;
+    Fixture::writeLedger(saved, {"食費", "光熱費", "交通費"}, 1, "household");
+    f.start();
+    SettingsDialog* d = f.open();
+    auto* list = D<QListWidget>(d, "List1");
+    if (edit == "pick") pick(D<QComboBox>(d, "Combo2"), 3);
+    if (edit == "replace") QTest::mouseClick(D<QPushButton>(d, "Command4"), Qt::LeftButton);
+    if (edit == "add" || edit == "replace") addCategory(d, QStringLiteral("雑費"));
+    if (edit == "remove" || edit == "pick") {
+        clickItem(list, 0);
+        doubleClickItem(list, 0);
+    }
+    QCOMPARE(list->count(), categories);
+    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QVERIFY(f.gone());
+
+    const QString line = QStringLiteral("目標：1日の使ったお金は5ドル以内におさえるぞ！");
+    QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(), line);
+    QCOMPARE(int(f.state.targetItem), categories);
+    auto* money1 = f.W<QLineEdit>(QStringLiteral("money(1)"));
+    money1->setFocus();
+    type(money1, QStringLiteral("6"));
+    QCOMPARE(f.W<QLabel>(QStringLiteral("Label4"))->palette().color(QPalette::WindowText),
+             QColor(255, 0, 0));
+
+    // Saved and started again, the line still reads the same.
+    QTest::mouseClick(f.W<QPushButton>(QStringLiteral("Command5")), Qt::LeftButton);
+    takeShown();
+    ledger::LedgerState again;
+    MainWindow next(again);
+    next.startUp();
+    QCOMPARE(next.findChild<QLabel*>(QStringLiteral("Label7"))->text(), line);
 }
 
 void TestSettingsDialog::fileName_forbiddenCharactersRefused_data() {
@@ -964,8 +1145,12 @@ void TestSettingsDialog::categories_removeAndDoubleQuote() {
     d->removeCategory();  // nothing selected: nothing removed
     QCOMPARE(list->count(), 2);
 
-    // The settings file cannot hold a double quote in a name: it is kept as ”.
-    addCategory(d, QStringLiteral("\"特別\"費"));
+    // The settings file cannot hold a double quote in a name: a pasted one is kept as ”.
+    auto* text4 = D<QLineEdit>(d, "Text4");
+    retype(text4, QString());
+    QApplication::clipboard()->setText(QStringLiteral("\"特別\"費"));
+    QTest::keyClick(text4, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(text4, Qt::Key_Return);
     QCOMPARE(list->item(2)->text(), QStringLiteral("”特別”費"));
     QCOMPARE(combo2->itemText(2), QStringLiteral("”特別”費"));
     retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
@@ -998,6 +1183,31 @@ void TestSettingsDialog::categories_removeKeepsStoredNumbers() {
     QCOMPARE(f.state.itemCodes[3][10][2], uint8_t(3));
     f.main->saveLedger();
     QCOMPARE(readFile(QStringLiteral("household.kzd")), data);
+}
+
+void TestSettingsDialog::typedDoubleQuoteRefusedWithWarning_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("category name") << "Text4";
+    QTest::newRow("currency word") << "Combo3";
+}
+
+void TestSettingsDialog::typedDoubleQuoteRefusedWithWarning() {
+    QFETCH(QString, box);
+    Fixture f;
+    f.start();
+    SettingsDialog* d = f.open();
+    QWidget* w = D(d, qPrintable(box));
+    auto* edit =
+        box == "Combo3" ? qobject_cast<QComboBox*>(w)->lineEdit() : qobject_cast<QLineEdit*>(w);
+    retype(edit, QStringLiteral("a\"b"));
+    QCOMPARE(edit->text(), QStringLiteral("ab"));
+    const QList<platform::ShownMessage> shown = takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("「\"」は使わないようにしてください"));
+    QCOMPARE(shown[0].title, QStringLiteral("注意"));
+    QCOMPARE(shown[0].icon, platform::Icon::Exclamation);
+    QCOMPARE(shown[0].buttons, platform::Buttons::OK);
+    if (box == "Combo3") QCOMPARE(f.state.currencyUnit, std::string("ab"));
 }
 
 void TestSettingsDialog::categories_clearAllThenCancel() {
