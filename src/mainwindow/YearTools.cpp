@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <string>
 #include <vector>
@@ -116,9 +115,8 @@ void MainWindow::startNextYear() {
 QString MainWindow::newLedgerNameProblem(const QString& name) const {
     if (name.isEmpty()) return settings::kNoName;
     if (!settings::isStorableLedgerName(name)) return settings::kBadNameCharacter;
-    const QString data = name + fromUtf8(ledger::kDataSuffix);
-    const QString settingsFile = name + fromUtf8(ledger::kSettingsSuffix);
-    if (QFileInfo::exists(data) || QFileInfo::exists(settingsFile))
-        return kNextYearExists.arg(name);
+    const std::string utf8 = toUtf8(name);
+    if (!ledger::ledgerNameFits(utf8)) return settings::kNameTooLong;
+    if (ledger::ledgerFilesExist(utf8)) return kNextYearExists.arg(name);
     return QString();
 }

@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "ledger/NextYear.h"
 #include "ledger/YearCsv.h"
+#include "settings/SettingsDialog.h"
 
 using platform::testing::queueAnswer;
 using platform::testing::queueDialogAnswer;
@@ -152,16 +153,18 @@ class TestYearTools : public QObject {
         queueAnswer(platform::Answer::No);  // unsaved entries: not saved
         queueDialogAnswer("taken");
         queueDialogAnswer("a/b");
+        queueDialogAnswer(QString(120, QChar(0x5BB6)));  // 家 × 120: too long for a file name
         queueDialogAnswer("");
-        choose(f, "nextYearLedger");  // the fourth question is cancelled
+        choose(f, "nextYearLedger");  // the fifth question is cancelled
         QStringList texts;
         for (const auto& box : takeShown()) texts << box.text;
         QCOMPARE(texts,
                  QStringList({"内容が変更されています\r\n保存しますか？",
                               "「taken」という家計簿はもうあります\r\n別のファイル名を入れて下さい",
-                              "それはファイル名に使えない文字です", "ファイル名を入れて下さい"}));
+                              "それはファイル名に使えない文字です", settings::kNameTooLong,
+                              "ファイル名を入れて下さい"}));
         const QList<platform::AskedQuestion> asked = takeAskedQuestions();
-        QCOMPARE(asked.size(), 4);
+        QCOMPARE(asked.size(), 5);
         QCOMPARE(asked.at(1).suggested, QStringLiteral("taken"));  // the name typed stays
         QCOMPARE(f.state->ledgerName, std::string("家計簿2026"));
         QVERIFY(!QFileInfo::exists("家計簿2027.kzd"));
