@@ -38,7 +38,6 @@ const QString kSaveQuestionTitle = QStringLiteral("保存確認");
 const QString kSavedHead = QStringLiteral("ファイル名「");
 const QString kSavedTail = QStringLiteral("」で保存しました");
 const QString kSavedTitle = QStringLiteral("保存完了");
-const QString kSaveFailed = QStringLiteral("ファイル「%1」に保存できませんでした。\r\n%2");
 const QString kQuitWithoutSaving =
     QStringLiteral("保存できませんでした。\r\n保存せずに終了しますか？");
 const QString kQuitWithoutSavingTitle = QStringLiteral("終了確認");
@@ -61,7 +60,7 @@ bool report(const ledger::SaveResult& result, Saving& saving, QWidget* parent) {
     }
     saving.failed = true;
     platform::showMessage(
-        kSaveFailed.arg(fromUtf8(result.error.file), fromUtf8(result.error.reason)),
+        mainwindow::kFileNotSaved.arg(fromUtf8(result.error.file), fromUtf8(result.error.reason)),
         mainwindow::kErrorTitle, Icon::Exclamation, Buttons::OK, false, parent);
     return false;
 }
