@@ -63,14 +63,16 @@ void SummaryChart::showData(const SummaryChartData& data) {
     chart->setTitleFont(platform::uiFont(12, true));
     chart->legend()->hide();
 
-    // Two stacked sets: each bar lies in the normal set or in the red one.
+    // Two stacked sets: each bar lies in the normal set or in the red one. The category
+    // axis counts from the bottom, so the rows go in last first and row 1 is at the top.
     auto* normal = new QBarSet(QString());
     auto* red = new QBarSet(QString());
     normal->setColor(kBarColor);
     red->setColor(mainwindow::kRed);
     QStringList labels;
     double largest = 0;
-    for (const SummaryChartData::Bar& bar : data.bars) {
+    for (qsizetype i = data.bars.size() - 1; i >= 0; --i) {
+        const SummaryChartData::Bar& bar = data.bars.at(i);
         normal->append(bar.red ? 0 : bar.amount);
         red->append(bar.red ? bar.amount : 0);
         labels << barLabel(bar, data.currencyWord);
@@ -84,13 +86,13 @@ void SummaryChart::showData(const SummaryChartData& data) {
 
     auto* categoryAxis = new QBarCategoryAxis();
     categoryAxis->append(labels);
-    categoryAxis->setReverse(true);  // the first row at the top
     categoryAxis->setLabelsFont(platform::uiFont(10));
     auto* valueAxis = new QValueAxis();
     valueAxis->setLabelFormat(QStringLiteral("%.0f"));
     valueAxis->setLabelsFont(platform::uiFont(9));
     if (data.target) largest = std::max(largest, *data.target);
-    valueAxis->setRange(0, largest > 0 ? largest * 1.1 : 1);
+    valueAxis->setRange(0, largest > 0 ? largest * 1.05 : 1);
+    valueAxis->applyNiceNumbers();
     chart->addAxis(categoryAxis, Qt::AlignLeft);
     chart->addAxis(valueAxis, Qt::AlignBottom);
     series->attachAxis(categoryAxis);

@@ -33,7 +33,10 @@ void MainWindow::setShownSummary(ShownSummary summary) {
 // Left of the main window when the screen has room there, otherwise right of it; the
 // memo window opens on the right.
 void MainWindow::showSummaryChart() {
-    if (summaryChart == nullptr) summaryChart = new SummaryChart(this);
+    if (summaryChart == nullptr) {
+        summaryChart = new SummaryChart(this);
+        summaryChart->resize(summaryChart->width(), height());
+    }
     updateSummaryChart();
     const QRect main = frameGeometry();
     const QScreen* screen = this->screen();

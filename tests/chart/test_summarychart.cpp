@@ -52,10 +52,11 @@ class TestSummaryChart : public QObject {
         QBarSet* normal = bars->barSets().at(0);
         QBarSet* red = bars->barSets().at(1);
         QCOMPARE(red->color(), QColor(255, 0, 0));
-        QCOMPARE(normal->at(0), 30000.0);
-        QCOMPARE(red->at(0), 0.0);
-        QCOMPARE(normal->at(1), 0.0);
-        QCOMPARE(red->at(1), 12500.5);
+        // From the bottom: the last row first.
+        QCOMPARE(normal->at(1), 30000.0);
+        QCOMPARE(red->at(1), 0.0);
+        QCOMPARE(normal->at(0), 0.0);
+        QCOMPARE(red->at(0), 12500.5);
 
         QLineSeries* target = targetOf(chart);
         QVERIFY(target);

@@ -1,5 +1,6 @@
 // The chart of the shown summary through the window: enabled only while a summary is
 // shown, its bars, red bars and target line from each summary kind, and following the rows.
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -49,18 +50,21 @@ SummaryChart* chartOf(const MainWindowFixture& f) {
     return f.window->findChild<SummaryChart*>(QStringLiteral("summaryChart"));
 }
 
-// The bars as "label=amount" (a red bar as "label=amount!"), then "| target N" when drawn.
+// The bars from top to bottom as "category=amount" (a red bar as "category=amount!"), then
+// "| target N" when the target line is drawn.
 QString drawn(const SummaryChart& c) {
     QStringList out;
     QChart* chart = c.chartView->chart();
     for (QAbstractSeries* s : chart->series()) {
         if (auto* bars = qobject_cast<QHorizontalStackedBarSeries*>(s)) {
+            auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Vertical, bars).at(0));
             QBarSet* normal = bars->barSets().at(0);
             QBarSet* red = bars->barSets().at(1);
-            for (int i = 0; i < normal->count(); ++i) {
+            for (qsizetype i = normal->count() - 1; i >= 0; --i) {
                 const bool isRed = red->at(i) != 0;
-                out << c.data().bars.at(i).category + "=" +
-                           QString::number(isRed ? red->at(i) : normal->at(i)) + (isRed ? "!" : "");
+                out << axis->at(i).section(QChar(0x3000), 0, 0) + "=" +
+                           QString::number(isRed ? red->at(i) : normal->at(i)) +
+                           (isRed ? "!" : "");
             }
         }
         if (auto* line = qobject_cast<QLineSeries*>(s)) {

@@ -1,7 +1,8 @@
 // Draws the pictures of docs/: the main window at the first start, a loaded ledger with
 // ten rows, the desktop with the memo window open beside it, the file list and favourite
 // rows panels, the settings dialog for a new and for a loaded ledger, and the summaries
-// (the month with a red target row, the year and the date-range panel). Works in a
+// (the month with a red target row, the year and the date-range panel), and the chart
+// of a month and of a year beside the main window. Works in a
 // temporary folder with a fixed date and message boxes answered from a queue, so every
 // run draws the same pictures.
 //
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/SummaryChart.h"
 #include "ledger/LedgerFiles.h"
 #include "ledger/LedgerState.h"
 #include "mainwindow/MainWindow.h"
@@ -270,6 +272,22 @@ int main(int argc, char** argv) {
         QTest::keyClick(boxes[i], Qt::Key_Return);
     }
     saveShot(w.get(), QStringLiteral("date-range.png"));
+
+    // The chart beside the main window: June with 食費 over its monthly target, then the
+    // year with a yearly target on 食費, which the open chart follows.
+    QTest::mouseClick(w->rangeCloseButton, Qt::LeftButton);
+    triggerSummary(*w, w->monthSummaryAction);
+    w->showSummaryChart();
+    settle(w->summaryChart);
+    saveDesktopShot(w->frameGeometry().united(w->summaryChart->frameGeometry()),
+                    QStringLiteral("chart-month.png"));
+    summaryState.targetPeriod = ledger::TargetPeriod::Year;
+    summaryState.targetAmount = 300000;
+    w->updateTargetLine();
+    triggerSummary(*w, w->yearSummaryAction);
+    settle(w->summaryChart);
+    saveDesktopShot(w->frameGeometry().united(w->summaryChart->frameGeometry()),
+                    QStringLiteral("chart-year.png"));
 
     const QList<platform::ShownMessage> shown = platform::testing::takeShown();
     for (const platform::ShownMessage& box : shown) {
