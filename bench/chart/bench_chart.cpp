@@ -2,52 +2,17 @@
 // chart window (built, filled, shown and drawn once), and following a new monthly
 // summary while it is open (the bars rebuilt and drawn). Against it, in the same run,
 // the same monthly summary with no chart open. The bar: one frame, 16 ms.
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QChartView>
-#include <QLineEdit>
 #include <QPixmap>
-#include <memory>
 
+#include "WindowBenchmarks.h"
 #include "chart/SummaryChart.h"
-#include "ledger/LedgerState.h"
-#include "mainwindow/MainWindow.h"
 
 namespace {
 
-void fillYear(ledger::LedgerState& m) {
-    for (int month = 1; month <= 12; ++month) {
-        for (int d = 1; d <= m.daysInMonth[month]; ++d) {
-            for (int r = 1; r <= 10; ++r) {
-                m.itemCodes[month][d][r] = static_cast<uint8_t>(r);
-                m.itemAmounts[month][d][r] = static_cast<float>(100 * r + d + month) + 0.5F;
-            }
-        }
-    }
-}
-
-struct Window {
-    ledger::LedgerState state;
-    std::unique_ptr<MainWindow> form;
-
-    Window() {
-        form = std::make_unique<MainWindow>(state);
-        form->startUp();
-        QStringList names;
-        for (int i = 1; i <= 10; ++i) names << QStringLiteral("項目%1").arg(i);
-        form->fillCategories(names);
-        state.lastCategoryIndex = 9;
-        state.currencyUnit = "円";
-        state.targetPeriod = ledger::TargetPeriod::Month;
-        state.targetItem = 0;
-        state.targetAmount = 3000;
-        while (state.rowCount < 10) form->addRow();
-        fillYear(state);
-        form->monthBox->setText(QStringLiteral("6"));
-        form->dayBox->setText(QStringLiteral("1"));
-        form->showDay();
-        form->show();
+// A monthly target on the first category; June's summary shown.
+struct Window : bench::FullYearWindow {
+    Window() : FullYearWindow(ledger::TargetPeriod::Month, 0, 3000) {
         form->showMonthlySummary();
         QApplication::processEvents();
     }
@@ -95,11 +60,4 @@ BENCHMARK(BM_MonthlySummaryWithoutChart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runOffscreen(argc, argv); }

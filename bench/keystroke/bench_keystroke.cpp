@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <memory>
 
+#include "WindowBenchmarks.h"
 #include "ledger/LedgerState.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/RowLabel.h"
@@ -77,11 +78,4 @@ BENCHMARK(BM_BareLineEdit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runOffscreen(argc, argv); }

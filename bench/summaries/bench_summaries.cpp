@@ -3,52 +3,16 @@
 // total row by row), the target colours, and the window disabled with the wait cursor
 // around it. Against it, in the same run: showing one stored day of ten rows, the
 // summing passes alone, and disabling and enabling the window with the wait cursor.
-#include <benchmark/benchmark.h>
+#include <QGuiApplication>
 
-#include <QApplication>
-#include <QLineEdit>
-#include <memory>
-
-#include "ledger/LedgerState.h"
+#include "WindowBenchmarks.h"
 #include "ledger/Summaries.h"
-#include "mainwindow/MainWindow.h"
 
 namespace {
 
-// Every day of the year, rows 1..10 hold categories 1..10 with amounts that differ by day.
-void fillYear(ledger::LedgerState& m) {
-    for (int month = 1; month <= 12; ++month) {
-        for (int d = 1; d <= m.daysInMonth[month]; ++d) {
-            for (int r = 1; r <= 10; ++r) {
-                m.itemCodes[month][d][r] = static_cast<uint8_t>(r);
-                m.itemAmounts[month][d][r] = static_cast<float>(100 * r + d + month) + 0.5F;
-            }
-        }
-    }
-}
-
-struct Window {
-    ledger::LedgerState state;
-    std::unique_ptr<MainWindow> form;
-
-    Window() {
-        form = std::make_unique<MainWindow>(state);
-        form->startUp();
-        QStringList names;
-        for (int i = 1; i <= 10; ++i) names << QStringLiteral("項目%1").arg(i);
-        form->fillCategories(names);
-        state.lastCategoryIndex = 9;
-        state.targetPeriod = ledger::TargetPeriod::Year;
-        state.targetItem = 10;  // all spending
-        state.targetAmount = 1000;
-        while (state.rowCount < 10) form->addRow();
-        fillYear(state);
-        form->monthBox->setText(QStringLiteral("6"));
-        form->dayBox->setText(QStringLiteral("1"));
-        form->showDay();
-        form->show();
-        QApplication::processEvents();
-    }
+// A yearly target on all spending.
+struct Window : bench::FullYearWindow {
+    Window() : FullYearWindow(ledger::TargetPeriod::Year, 10, 1000) {}
 };
 
 void BM_YearlySummary(benchmark::State& state) {
@@ -72,7 +36,7 @@ BENCHMARK(BM_ShowStoredDay)->Unit(benchmark::kMicrosecond);
 void BM_YearlySumPassesOnly(benchmark::State& state) {
     ledger::LedgerState m;
     ledger::fillDaysInMonth(m);
-    fillYear(m);
+    bench::fillYear(m);
     const std::vector<ledger::DayRange> ranges = ledger::yearRanges(m);
     for (auto _ : state) {
         ledger::CategoryTotals totals{};
@@ -95,11 +59,4 @@ BENCHMARK(BM_DisableEnableWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runOffscreen(argc, argv); }
