@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 #include "ledger/Numbers.h"
 #include "mainwindow/MainWindowTexts.h"
@@ -25,6 +26,17 @@ const QString kTargetName = QStringLiteral("目標");
 const QColor kBarColor(90, 120, 200);
 constexpr int kWidth = 480;
 constexpr int kHeight = 400;
+
+// A round step of at least 1 (1, 2 or 5 times a power of ten) that splits 0..largest into
+// about five parts, so that every label of the amount axis is a different whole number.
+double tickStep(double largest) {
+    const double raw = std::max(largest / 5, 1.0);
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0}) {
+        if (m * power >= raw) return m * power;
+    }
+    return 10 * power;
+}
 
 }  // namespace
 
@@ -91,8 +103,11 @@ void SummaryChart::showData(const SummaryChartData& data) {
     valueAxis->setLabelFormat(QStringLiteral("%.0f"));
     valueAxis->setLabelsFont(platform::uiFont(9));
     if (data.target) largest = std::max(largest, *data.target);
-    valueAxis->setRange(0, largest > 0 ? largest * 1.05 : 1);
-    valueAxis->applyNiceNumbers();
+    const double step = tickStep(largest);
+    const int ticks = std::max(1, static_cast<int>(std::ceil(largest / step)));
+    valueAxis->setRange(0, ticks * step);
+    valueAxis->setTickCount(ticks + 1);
+    valueAxis->setVisible(!data.bars.isEmpty());
     chart->addAxis(categoryAxis, Qt::AlignLeft);
     chart->addAxis(valueAxis, Qt::AlignBottom);
     series->attachAxis(categoryAxis);

@@ -66,6 +66,7 @@ class TestSummaryChart : public QObject {
                  QStringLiteral("光熱費　12500.5円"));
     }
 
+    // Without a target no line; without any total no amount axis of repeated zeros.
     void noTargetNoLine() {
         SummaryChart chart;
         SummaryChartData data;
@@ -73,6 +74,10 @@ class TestSummaryChart : public QObject {
         data.bars = {{QStringLiteral("食費"), 1, false}};
         chart.showData(data);
         QVERIFY(targetOf(chart) == nullptr);
+        QVERIFY(chart.chartView->chart()->axes(Qt::Horizontal).at(0)->isVisible());
+        data.bars.clear();
+        chart.showData(data);
+        QVERIFY(!chart.chartView->chart()->axes(Qt::Horizontal).at(0)->isVisible());
     }
 
     void noSummarySaysSo() {
