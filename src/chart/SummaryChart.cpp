@@ -71,12 +71,14 @@ void SummaryChart::showData(const SummaryChartData& data) {
     red->setColor(mainwindow::kRed);
     QStringList labels;
     double largest = 0;
+    double smallest = 0;  // a negative total (refunds) draws left of 0
     for (qsizetype i = data.bars.size() - 1; i >= 0; --i) {
         const SummaryChartData::Bar& bar = data.bars.at(i);
         normal->append(bar.red ? 0 : bar.amount);
         red->append(bar.red ? bar.amount : 0);
         labels << barLabel(bar, data.currencyWord);
         largest = std::max(largest, bar.amount);
+        smallest = std::min(smallest, bar.amount);
     }
     auto* series = new QHorizontalStackedBarSeries();
     series->setObjectName(QStringLiteral("bars"));
@@ -91,7 +93,7 @@ void SummaryChart::showData(const SummaryChartData& data) {
     valueAxis->setLabelFormat(QStringLiteral("%.0f"));
     valueAxis->setLabelsFont(platform::uiFont(9));
     if (data.target) largest = std::max(largest, *data.target);
-    valueAxis->setRange(0, largest > 0 ? largest * 1.05 : 1);
+    valueAxis->setRange(smallest * 1.05, largest > 0 ? largest * 1.05 : 1);
     valueAxis->applyNiceNumbers();
     chart->addAxis(categoryAxis, Qt::AlignLeft);
     chart->addAxis(valueAxis, Qt::AlignBottom);
