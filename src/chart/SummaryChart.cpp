@@ -83,12 +83,14 @@ void SummaryChart::showData(const SummaryChartData& data) {
     red->setColor(mainwindow::kRed);
     QStringList labels;
     double largest = 0;
+    double smallest = 0;  // a negative total (refunds) draws left of 0
     for (qsizetype i = data.bars.size() - 1; i >= 0; --i) {
         const SummaryChartData::Bar& bar = data.bars.at(i);
         normal->append(bar.red ? 0 : bar.amount);
         red->append(bar.red ? bar.amount : 0);
         labels << barLabel(bar, data.currencyWord);
         largest = std::max(largest, bar.amount);
+        smallest = std::min(smallest, bar.amount);
     }
     auto* series = new QHorizontalStackedBarSeries();
     series->setObjectName(QStringLiteral("bars"));
@@ -103,10 +105,13 @@ void SummaryChart::showData(const SummaryChartData& data) {
     valueAxis->setLabelFormat(QStringLiteral("%.0f"));
     valueAxis->setLabelsFont(platform::uiFont(9));
     if (data.target) largest = std::max(largest, *data.target);
-    const double step = tickStep(largest);
-    const int ticks = std::max(1, static_cast<int>(std::ceil(largest / step)));
-    valueAxis->setRange(0, ticks * step);
-    valueAxis->setTickCount(ticks + 1);
+    // Whole steps from the lowest total (a category with more refunds than spending is
+    // below zero) to the highest.
+    const double step = tickStep(std::max(largest, -smallest));
+    const int below = static_cast<int>(std::ceil(-smallest / step));
+    const int above = std::max(below == 0 ? 1 : 0, static_cast<int>(std::ceil(largest / step)));
+    valueAxis->setRange(-below * step, above * step);
+    valueAxis->setTickCount(below + above + 1);
     valueAxis->setVisible(!data.bars.isEmpty());
     chart->addAxis(categoryAxis, Qt::AlignLeft);
     chart->addAxis(valueAxis, Qt::AlignBottom);

@@ -129,6 +129,9 @@ void MainWindow::sumDateRange() {
                               platform::Icon::Exclamation, platform::Buttons::OK, false, this);
         return;
     }
+    // The rows and the open memo window still take typing while the panel is shown; what
+    // was typed is stored before the totals replace it, as opening the menu 集計 does.
+    storeDay();
     dayBox->clear();
     runSummary(*ranges);
     refreshMemoWindow();

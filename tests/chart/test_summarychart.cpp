@@ -5,6 +5,7 @@
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLineSeries>
+#include <QValueAxis>
 #include <QtTest>
 
 #include "chart/SummaryChart.h"
@@ -78,6 +79,22 @@ class TestSummaryChart : public QObject {
         data.bars.clear();
         chart.showData(data);
         QVERIFY(!chart.chartView->chart()->axes(Qt::Horizontal).at(0)->isVisible());
+    }
+
+    // A category with more refunds than spending has a negative total: its bar lies left
+    // of 0, inside the axis.
+    void negativeTotalInsideTheAxis() {
+        SummaryChart chart;
+        SummaryChartData data;
+        data.summaryShown = true;
+        data.bars = {{QStringLiteral("食費"), 3000, false}, {QStringLiteral("返品"), -1200, false}};
+        chart.showData(data);
+        const QList<QAbstractAxis*> axes = chart.chartView->chart()->axes(Qt::Horizontal);
+        QCOMPARE(axes.size(), 1);
+        auto* values = qobject_cast<QValueAxis*>(axes.at(0));
+        QVERIFY(values);
+        QVERIFY(values->min() <= -1200);
+        QVERIFY(values->max() >= 3000);
     }
 
     void noSummarySaysSo() {

@@ -3,6 +3,7 @@
 // the date-range panel with its keys and its check, and the target colours after each.
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 
 #include "MainWindowFixture.h"
 #include "mainwindow/Colors.h"
@@ -88,6 +89,7 @@ class TestSummaries : public QObject {
     void dateRangePanelKeys();
     void dateRangeCheckFails();
     void dateRangeCloseReturnsToTheDay();
+    void dateRangeSummaryStoresWhatWasTyped();
     void targetColours_data();
     void targetColours();
 };
@@ -355,6 +357,30 @@ void TestSummaries::dateRangeCloseReturnsToTheDay() {
     QCOMPARE(dayBoxText(f), QStringLiteral("15"));
     QCOMPARE(m.viewMode, ledger::ViewMode::Day);
     QCOMPARE(rows(f), QStringLiteral("食費=42 - - - -"));
+}
+
+// The panel lies over the date line only: the rows and the open memo window still take
+// typing, and a date-range summary must not throw away what was typed there.
+void TestSummaries::dateRangeSummaryStoresWhatWasTyped() {
+    MainWindowFixture f;
+    startWith(f, [](ledger::LedgerState& m) { put(m, 6, 15, 1, 1, 42); });
+    ledger::LedgerState& m = *f.state;
+    f.click("Command4");
+    QVERIFY(choose(f, "menu9"));
+
+    f.amountBox(2)->setFocus();
+    f.type(2, "300");
+    auto* memo = f.window->findChild<QPlainTextEdit*>("Text1");
+    QVERIFY(memo != nullptr);
+    QTest::keyClicks(memo, "abc");
+    for (const char* box : {"Text3", "Text4", "Text5", "Text6"}) f.W<QLineEdit>(box)->setText("6");
+    f.click("Command9");
+
+    QCOMPARE(m.itemAmounts[6][15][2], 300.0f);
+    QCOMPARE(m.dayMemos[6][15], std::string("abc"));
+    f.click("Command10");
+    QCOMPARE(rows(f), QStringLiteral("食費=42 =300 - - -"));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("abc"));
 }
 
 void TestSummaries::targetColours_data() {
