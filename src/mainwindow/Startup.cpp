@@ -125,6 +125,7 @@ bool MainWindow::loadLedger() {
     // An open memo window shows this ledger's memo, so that closing it cannot store the
     // previous ledger's text here.
     refreshMemoWindow();
+    updateMemoMarker();  // and the marker tells of this ledger's memo
 
     updateTargetLine();
     updateTotalCaption();
@@ -167,10 +168,9 @@ void MainWindow::updateTotalCaption() {
 }
 
 void MainWindow::enableLedgerMenus() {
-    for (QAction* a :
-         {newLedgerAction, monthSummaryAction, saveAction, yearSummaryAction, generalSettingsAction,
-          favoriteRowsAction, closingDaySummaryAction, dateRangeSummaryAction, exportCsvAction,
-          nextYearAction}) {
+    for (QAction* a : {newLedgerAction, monthSummaryAction, saveAction, yearSummaryAction,
+                       generalSettingsAction, favoriteRowsAction, closingDaySummaryAction,
+                       dateRangeSummaryAction, exportCsvAction, nextYearAction}) {
         a->setEnabled(true);
     }
     categoryBox->setEnabled(true);

@@ -110,6 +110,7 @@ class TestFileCommands : public QObject {
     void failedSaveWhileClosingAsksToQuit();
     void unstorableCharactersAreReportedAfterSaving();
     void newLedger();
+    void memoMarkerFollowsTheLedger();
 };
 
 void TestFileCommands::closing_data() {
@@ -673,4 +674,33 @@ void TestFileCommands::newLedger() {
 }
 
 QTEST_MAIN(TestFileCommands)
+// The red marker tells whether the shown day has a memo in the ledger now in memory: at
+// start, after opening another ledger and after emptying the ledger.
+void TestFileCommands::memoMarkerFollowsTheLedger() {
+    MainWindowFixture f;
+    ledger::LedgerState m = makeLedger("household", 5);
+    m.dayMemos[6][15] = "memo";
+    MainWindowFixture::writeLedger(m, {"食費"});
+    ledger::LedgerState other = makeLedger("other", 5);
+    MainWindowFixture::writeLedger(other, {"食費"}, false);
+    f.start();
+    takeShown();
+    auto* marker = f.W<QLabel>(QStringLiteral("Label8"));
+    QVERIFY(marker->isVisible());
+
+    f.Action(QStringLiteral("menu4"))->trigger();
+    choose(f, QStringLiteral("other.kzd"));
+    f.click(QStringLiteral("Command3"));
+    QVERIFY(!marker->isVisible());
+
+    f.Action(QStringLiteral("menu4"))->trigger();
+    choose(f, QStringLiteral("household.kzd"));
+    f.click(QStringLiteral("Command3"));
+    QVERIFY(marker->isVisible());
+
+    queueAnswer(Answer::Yes);
+    f.Action(QStringLiteral("menu1"))->trigger();
+    QVERIFY(!marker->isVisible());
+}
+
 #include "test_filecommands.moc"
