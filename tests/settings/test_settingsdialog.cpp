@@ -1147,18 +1147,19 @@ void TestSettingsDialog::categories_removeAndDoubleQuote() {
     QCOMPARE(list->count(), 2);
 
     // The settings file cannot hold a double quote in a name: a pasted one is kept as ”.
+    // A pasted line break or tab would break the name over lines: it becomes a space.
     auto* text4 = D<QLineEdit>(d, "Text4");
     retype(text4, QString());
-    QApplication::clipboard()->setText(QStringLiteral("\"特別\"費"));
+    QApplication::clipboard()->setText(QStringLiteral("\"特別\"費\r\nA\tB\nC"));
     QTest::keyClick(text4, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(text4, Qt::Key_Return);
-    QCOMPARE(list->item(2)->text(), QStringLiteral("”特別”費"));
-    QCOMPARE(combo2->itemText(2), QStringLiteral("”特別”費"));
+    QCOMPARE(list->item(2)->text(), QStringLiteral("”特別”費 A B C"));
+    QCOMPARE(combo2->itemText(2), QStringLiteral("”特別”費 A B C"));
     retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
     pick(D<QComboBox>(d, "Combo1"), 0);
     QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
     QVERIFY(f.gone());
-    QCOMPARE(f.main->categoryBox->itemText(2), QStringLiteral("”特別”費"));
+    QCOMPARE(f.main->categoryBox->itemText(2), QStringLiteral("”特別”費 A B C"));
     QCOMPARE(f.state.lastCategoryIndex, uint8_t(2));
 }
 
