@@ -123,7 +123,9 @@ void MainWindow::pasteLimited(int row, const QString& text) {
     const qsizetype room =
         mainwindow::kAmountTypingLimit - (box->text().size() - box->selectedText().size());
     if (room <= 0 || piece.isEmpty()) return;
-    box->insert(piece.left(room));
+    QString cut = piece.left(room);
+    if (cut.back().isHighSurrogate()) cut.chop(1);  // never half of a character
+    if (!cut.isEmpty()) box->insert(cut);
 }
 
 namespace {

@@ -264,6 +264,12 @@ void TestAmounts::typingLimitedToSevenCharacters() {
     f.amountBox(3)->end(false);
     f.key(3, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.amountBox(3)->text(), QStringLiteral("1298765"));
+    // The cut never splits a character made of two UTF-16 units.
+    QGuiApplication::clipboard()->setText(QStringLiteral("5😀"));
+    f.amountBox(3)->setText("12345");
+    f.amountBox(3)->end(false);
+    f.key(3, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.amountBox(3)->text(), QStringLiteral("123455"));
 }
 
 // X11's middle-button paste of the selection is cut like any other paste (skipped where
