@@ -15,6 +15,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Text.h"
 #include "platform/Twips.h"
+#include "settings/SettingsDialog.h"
 
 using platform::fromUtf8;
 
@@ -87,6 +88,9 @@ bool MainWindow::loadLedger() {
         showReadFailure(read.error, chosenLedgerName + ledger::kDataSuffix, this);
         return false;
     }
+    // A settings dialog still open shows the ledger being left: its OK would give this
+    // ledger that one's name and categories, and the next save would write over its files.
+    if (settingsDialog && settingsDialog->isVisible()) settingsDialog->close();
     // The callers hand over five blank rows; rows left over from before are given back
     // before anything is set, so that the removal cannot move the selected row.
     while (state.rowCount > ledger::kMinRows) removeRow();

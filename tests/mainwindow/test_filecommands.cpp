@@ -111,6 +111,7 @@ class TestFileCommands : public QObject {
     void unstorableCharactersAreReportedAfterSaving();
     void newLedger();
     void memoMarkerFollowsTheLedger();
+    void openingALedgerDiscardsTheOpenSettingsDialog();
 };
 
 void TestFileCommands::closing_data() {
@@ -701,6 +702,41 @@ void TestFileCommands::memoMarkerFollowsTheLedger() {
     queueAnswer(Answer::Yes);
     f.Action(QStringLiteral("menu1"))->trigger();
     QVERIFY(!marker->isVisible());
+}
+
+// A settings dialog still open when another ledger is opened shows the settings of the
+// ledger that was left: it goes, so that its OK cannot give the opened ledger the other's
+// name and categories and its next save cannot write over the other's files.
+void TestFileCommands::openingALedgerDiscardsTheOpenSettingsDialog() {
+    MainWindowFixture f;
+    MainWindow& w = startHousehold(f);
+    const QByteArray household = bytes(QStringLiteral("household.kzd"));
+    ledger::LedgerState other = makeLedger("other", 5);
+    other.itemCodes[6][15][1] = 2;
+    other.itemAmounts[6][15][1] = 500;
+    MainWindowFixture::writeLedger(other, {"住居", "日用品"}, false);
+
+    f.Action(QStringLiteral("menu6"))->trigger();
+    QDialog* dialog = w.findChild<QDialog*>(QStringLiteral("Form2"));
+    QVERIFY(dialog && dialog->isVisible());
+    f.Action(QStringLiteral("menu4"))->trigger();
+    choose(f, QStringLiteral("other.kzd"));
+    f.click(QStringLiteral("Command3"));
+    QCOMPARE(f.state->ledgerName, std::string("other"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dialog = w.findChild<QDialog*>(QStringLiteral("Form2"));
+    if (dialog != nullptr && dialog->isVisible()) {  // its OK, as the user would press it
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+    }
+    QVERIFY(w.findChild<QDialog*>(QStringLiteral("Form2")) == nullptr ||
+            !w.findChild<QDialog*>(QStringLiteral("Form2"))->isVisible());
+    QCOMPARE(f.state->ledgerName, std::string("other"));
+
+    f.click(QStringLiteral("Command5"));  // save
+    takeShown();
+    QCOMPARE(bytes(QStringLiteral("household.kzd")), household);
+    QCOMPARE(combo(f)->itemText(0), QStringLiteral("住居"));
 }
 
 #include "test_filecommands.moc"
