@@ -88,9 +88,11 @@ bool MainWindow::loadLedger() {
         showReadFailure(read.error, chosenLedgerName + ledger::kDataSuffix, this);
         return false;
     }
-    // A settings dialog still open shows the ledger being left: its OK would give this
-    // ledger that one's name and categories, and the next save would write over its files.
+    // A settings dialog or favourite rows panel still open shows the ledger being left: its
+    // OK would give this ledger that one's name, categories or favourite rows, and the next
+    // save would write over that one's files.
     if (settingsDialog && settingsDialog->isVisible()) settingsDialog->close();
+    if (favoriteRowsPanel->isVisible()) closeFavoriteRowsPanel();
     // The callers hand over five blank rows; rows left over from before are given back
     // before anything is set, so that the removal cannot move the selected row.
     while (state.rowCount > ledger::kMinRows) removeRow();

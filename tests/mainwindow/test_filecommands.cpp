@@ -704,9 +704,10 @@ void TestFileCommands::memoMarkerFollowsTheLedger() {
     QVERIFY(!marker->isVisible());
 }
 
-// A settings dialog still open when another ledger is opened shows the settings of the
-// ledger that was left: it goes, so that its OK cannot give the opened ledger the other's
-// name and categories and its next save cannot write over the other's files.
+// A settings dialog or favourite rows panel still open when another ledger is opened shows
+// the settings of the ledger that was left: it goes, so that its OK cannot give the opened
+// ledger the other's name, categories or favourite rows (and the next save cannot write
+// over the other's files).
 void TestFileCommands::openingALedgerDiscardsTheOpenSettingsDialog() {
     MainWindowFixture f;
     MainWindow& w = startHousehold(f);
@@ -716,6 +717,10 @@ void TestFileCommands::openingALedgerDiscardsTheOpenSettingsDialog() {
     other.itemAmounts[6][15][1] = 500;
     MainWindowFixture::writeLedger(other, {"住居", "日用品"}, false);
 
+    f.state->favoriteCodes[1] = 1;
+    f.Action(QStringLiteral("menu7"))->trigger();
+    auto* favorites = f.W<QGroupBox>(QStringLiteral("Frame2"));
+    QVERIFY(favorites->isVisible());
     f.Action(QStringLiteral("menu6"))->trigger();
     QDialog* dialog = w.findChild<QDialog*>(QStringLiteral("Form2"));
     QVERIFY(dialog && dialog->isVisible());
@@ -732,6 +737,9 @@ void TestFileCommands::openingALedgerDiscardsTheOpenSettingsDialog() {
     QVERIFY(w.findChild<QDialog*>(QStringLiteral("Form2")) == nullptr ||
             !w.findChild<QDialog*>(QStringLiteral("Form2"))->isVisible());
     QCOMPARE(f.state->ledgerName, std::string("other"));
+    if (favorites->isVisible()) f.click(QStringLiteral("Command7"));  // its OK
+    QVERIFY(!favorites->isVisible());
+    QCOMPARE(f.state->favoriteCodes[1], uint8_t(0));
 
     f.click(QStringLiteral("Command5"));  // save
     takeShown();
