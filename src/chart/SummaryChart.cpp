@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 #include "ledger/Numbers.h"
 #include "mainwindow/MainWindowTexts.h"
@@ -88,11 +89,17 @@ void SummaryChart::showData(const SummaryChartData& data) {
     categoryAxis->append(labels);
     categoryAxis->setLabelsFont(platform::uiFont(10));
     auto* valueAxis = new QValueAxis();
-    valueAxis->setLabelFormat(QStringLiteral("%.0f"));
     valueAxis->setLabelsFont(platform::uiFont(9));
     if (data.target) largest = std::max(largest, *data.target);
     valueAxis->setRange(0, largest > 0 ? largest * 1.05 : 1);
     valueAxis->applyNiceNumbers();
+    // Whole numbers, or as many decimals as the step between two ticks needs, so that no
+    // two ticks read alike (a summary of nothing spans 0 to 1).
+    const double step =
+        (valueAxis->max() - valueAxis->min()) / std::max(valueAxis->tickCount() - 1, 1);
+    const int decimals =
+        step >= 1 || step <= 0 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    valueAxis->setLabelFormat(QStringLiteral("%.%1f").arg(std::min(decimals, 6)));
     chart->addAxis(categoryAxis, Qt::AlignLeft);
     chart->addAxis(valueAxis, Qt::AlignBottom);
     series->attachAxis(categoryAxis);
