@@ -551,6 +551,8 @@ SaveResult saveLedgerData(LedgerState& m) {
     if (!namesLocalFile(m.ledgerName)) return refuse(file, kBadName);
     bool replaced = false;
     std::string bytes = formatLedgerData(m, &replaced);
+    // The reader refuses larger files: such a save would leave a ledger that cannot open.
+    if (bytes.size() > kMaxDataFileBytes) return refuse(file, kTooLarge);
     SaveResult result = Save(file, bytes, replaced);
     if (result.ok) m.dataDirty = false;
     return result;
@@ -564,6 +566,7 @@ SaveResult saveLedgerSettings(LedgerState& m, const std::vector<std::string>& ca
         return refuse(file, kTooManyCategories);
     bool replaced = false;
     std::string bytes = formatLedgerSettings(m, categories, &replaced);
+    if (bytes.size() > kMaxSettingsFileBytes) return refuse(file, kTooLarge);
     SaveResult result = Save(file, bytes, replaced);
     if (result.ok) m.settingsDirty = false;
     return result;

@@ -21,8 +21,9 @@ inline constexpr const char* kSettingsSuffix = "_L";
 inline constexpr const char* kStartupFileName = "M_sys";
 inline constexpr int kDataRecords = 366;
 
-// Files larger than these are refused before they are read: far beyond any real ledger
-// (a year of memos of several thousand characters each is a few megabytes).
+// Files larger than these are refused before they are read, and never written: far
+// beyond any real ledger (a year of memos of several thousand characters each is a few
+// megabytes).
 inline constexpr std::size_t kMaxDataFileBytes = std::size_t{16} << 20;
 inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxStartupFileBytes = std::size_t{64} << 10;

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -122,20 +123,45 @@ void MainWindow::pasteLimited(int row, const QString& text) {
     const qsizetype room =
         mainwindow::kAmountTypingLimit - (box->text().size() - box->selectedText().size());
     if (room <= 0 || piece.isEmpty()) return;
-    box->insert(piece.left(room));
+    QString cut = piece.left(room);
+    if (cut.back().isHighSurrogate()) cut.chop(1);  // never half of a character
+    if (!cut.isEmpty()) box->insert(cut);
 }
 
-// The box's own menu, with its paste cut to the typing limit like a typed paste.
+namespace {
+
+// The paste entry of a line edit's own menu. Qt 6.4 names its entries only by their
+// texts, which end in a tab and the entry's shortcut.
+QAction* findPasteEntry(const QMenu* menu) {
+    const QString shortcut =
+        QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste") ||
+            action->text().endsWith(shortcut)) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The box's own menu, with its paste cut to the typing limit like a typed paste. Its
+// entries change the amount without a key, so each change they make marks the ledger as
+// changed, as a typed key does.
 void MainWindow::showAmountContextMenu(int row, QContextMenuEvent* event) {
     QLineEdit* box = amountBoxes[row];
     QMenu* menu = box->createStandardContextMenu();
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    if (QAction* paste = findPasteEntry(menu)) {
         QObject::disconnect(paste, nullptr, box, nullptr);
         connect(paste, &QAction::triggered, this, [this, box] {
             const int r = rowOf(box);
             if (r != 0) pasteLimited(r, QGuiApplication::clipboard()->text());
         });
     }
+    const QMetaObject::Connection edits =
+        connect(box, &QLineEdit::textEdited, this, [this] { state.dataDirty = true; });
+    connect(menu, &QObject::destroyed, this, [edits] { QObject::disconnect(edits); });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

@@ -22,6 +22,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Text.h"
 #include "platform/Twips.h"
+#include "settings/SettingsDialog.h"
 
 using platform::Answer;
 using platform::Buttons;
@@ -96,6 +97,9 @@ void MainWindow::newLedger() {
                               this) != Answer::Yes) {
         return;
     }
+    // A settings dialog still open shows the ledger that is emptied now: it goes, and the
+    // dialog opened below shows the empty ledger, its name box ready for the new name.
+    if (settingsDialog && settingsDialog->isVisible()) settingsDialog->close();
     blankRows(*this);
     setShownSummary(ShownSummary::None);
     state.selectedRow = 1;
@@ -121,6 +125,7 @@ void MainWindow::newLedger() {
         }
     }
     refreshMemoWindow();  // an open memo window shows the emptied memo
+    updateMemoMarker();
     state.ledgerLoaded = false;
     openSettings();  // the settings dialog, which starts as for a new ledger
 }

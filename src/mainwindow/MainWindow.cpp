@@ -455,10 +455,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     // The middle button pastes the X11 selection; it is cut to the typing limit like any
-    // other paste.
+    // other paste, and marks the ledger as changed like a typed paste.
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection()) return false;
+    const QString before = amountBoxes[row]->text();
     amountBoxes[row]->deselect();
     pasteLimited(row, clipboard->text(QClipboard::Selection));
+    if (amountBoxes[row]->text() != before) state.dataDirty = true;
     return true;
 }

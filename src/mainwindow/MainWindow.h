@@ -147,6 +147,7 @@ class MainWindow : public QMainWindow {
     void storeDay();
     void showDay();
     void refreshMemoWindow();  // showDay's memo step, filled in by the memo window
+    void updateMemoMarker();   // memoMarker shown when the shown day has a memo
     void storeMemo();          // storeDay's memo half, filled in by the memo window
     int currentMonth() const;  // whole-number value of monthBox
     int currentDay() const;    // whole-number value of dayBox

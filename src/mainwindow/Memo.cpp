@@ -1,6 +1,7 @@
 // The memo button, and the memo steps of storeDay and showDay: the memo window shows and
 // edits the memo of the shown month and day (day 0 in the month view holds the month's
 // digest; month 0 in the year view).
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -34,6 +35,13 @@ void MainWindow::refreshMemoWindow() {
     int m = 0;
     int d = 0;
     if (memoOpen && shownDate(m, d)) memoWindow->showMemo(state.dayMemos[m][d]);
+}
+
+void MainWindow::updateMemoMarker() {
+    int m = 0;
+    int d = 0;
+    // Day 0 and month 0 are the summaries' scratch, no day of the ledger.
+    memoMarker->setVisible(shownDate(m, d) && m >= 1 && d >= 1 && !state.dayMemos[m][d].empty());
 }
 
 void MainWindow::storeMemo() {

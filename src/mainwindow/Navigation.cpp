@@ -162,6 +162,6 @@ void MainWindow::showDay() {
         }
     }
     refreshMemoWindow();
-    memoMarker->setVisible(!state.dayMemos[m][d].empty());
+    updateMemoMarker();
     selectAmount(1);
 }

@@ -15,6 +15,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Text.h"
 #include "platform/Twips.h"
+#include "settings/SettingsDialog.h"
 
 using platform::fromUtf8;
 
@@ -87,6 +88,11 @@ bool MainWindow::loadLedger() {
         showReadFailure(read.error, chosenLedgerName + ledger::kDataSuffix, this);
         return false;
     }
+    // A settings dialog or favourite rows panel still open shows the ledger being left: its
+    // OK would give this ledger that one's name, categories or favourite rows, and the next
+    // save would write over that one's files.
+    if (settingsDialog && settingsDialog->isVisible()) settingsDialog->close();
+    if (favoriteRowsPanel->isVisible()) closeFavoriteRowsPanel();
     // The callers hand over five blank rows; rows left over from before are given back
     // before anything is set, so that the removal cannot move the selected row.
     while (state.rowCount > ledger::kMinRows) removeRow();
@@ -125,6 +131,7 @@ bool MainWindow::loadLedger() {
     // An open memo window shows this ledger's memo, so that closing it cannot store the
     // previous ledger's text here.
     refreshMemoWindow();
+    updateMemoMarker();  // and the marker tells of this ledger's memo
 
     updateTargetLine();
     updateTotalCaption();
@@ -167,10 +174,9 @@ void MainWindow::updateTotalCaption() {
 }
 
 void MainWindow::enableLedgerMenus() {
-    for (QAction* a :
-         {newLedgerAction, monthSummaryAction, saveAction, yearSummaryAction, generalSettingsAction,
-          favoriteRowsAction, closingDaySummaryAction, dateRangeSummaryAction, exportCsvAction,
-          nextYearAction}) {
+    for (QAction* a : {newLedgerAction, monthSummaryAction, saveAction, yearSummaryAction,
+                       generalSettingsAction, favoriteRowsAction, closingDaySummaryAction,
+                       dateRangeSummaryAction, exportCsvAction, nextYearAction}) {
         a->setEnabled(true);
     }
     categoryBox->setEnabled(true);

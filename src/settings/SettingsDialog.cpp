@@ -41,6 +41,10 @@ namespace settings {
 
 QString storableCategoryName(QString name) {
     name.replace(QLatin1Char('"'), QChar(0x201D));
+    name.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : name) {
+        if (ledger::isControlCharacter(c.unicode())) c = QLatin1Char(' ');
+    }
     return name;
 }
 
@@ -155,12 +159,18 @@ class LedgerNameValidator : public QValidator {
 };
 
 // Turns a double quote that reaches a box by pasting, dropping or the input method into
-// ”, as the settings file stores it; typed ones are refused before this.
+// ”, as the settings file stores it, and a pasted line break into a space; typed double
+// quotes are refused before this.
 class DoubleQuoteValidator : public QValidator {
   public:
     using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = storableCategoryName(input);
+    State validate(QString& input, int& pos) const override {
+        const QString clean = storableCategoryName(input);
+        if (clean != input) {
+            pos = std::clamp(pos - static_cast<int>(input.size() - clean.size()), 0,
+                             static_cast<int>(clean.size()));
+            input = clean;
+        }
         return Acceptable;
     }
 };

@@ -97,7 +97,8 @@ inline constexpr double kMinClosingDay = 2;
 inline constexpr double kMaxClosingDay = 28;
 
 // A category name as the ledger settings file can hold it: a double quote would end its
-// quoted field, so it becomes ” (U+201D).
+// quoted field, so it becomes ” (U+201D); a line break (CR LF, CR or LF) or another control
+// character, which only a paste brings, becomes a space.
 QString storableCategoryName(QString name);
 
 // The file-name box's text with the characters a ledger name cannot hold taken out: a

@@ -27,6 +27,18 @@ QLineSeries* targetOf(const SummaryChart& c) {
     return nullptr;
 }
 
+// The numbers under the value axis's ticks, as the axis prints them.
+QStringList valueLabels(const SummaryChart& c) {
+    auto* axis = qobject_cast<QValueAxis*>(c.chartView->chart()->axes(Qt::Horizontal).at(0));
+    QStringList labels;
+    const int ticks = axis->tickCount();
+    for (int i = 0; i < ticks; ++i) {
+        const double v = axis->min() + i * (axis->max() - axis->min()) / (ticks - 1);
+        labels << QString::asprintf(axis->labelFormat().toLatin1().constData(), v);
+    }
+    return labels;
+}
+
 }  // namespace
 
 class TestSummaryChart : public QObject {
@@ -95,6 +107,28 @@ class TestSummaryChart : public QObject {
         QVERIFY(values);
         QVERIFY(values->min() <= -1200);
         QVERIFY(values->max() >= 3000);
+    }
+
+    // No two ticks carry the same number: a summary of nothing (all totals 0) or of small
+    // amounts gets as many decimals as its ticks need.
+    void valueAxisLabelsDiffer_data() {
+        QTest::addColumn<double>("amount");
+        QTest::newRow("nothing summed") << 0.0;
+        QTest::newRow("half a yen") << 0.5;
+        QTest::newRow("seven") << 7.0;
+        QTest::newRow("thousands") << 3500.0;
+    }
+    void valueAxisLabelsDiffer() {
+        QFETCH(double, amount);
+        SummaryChart chart;
+        SummaryChartData data;
+        data.summaryShown = true;
+        if (amount > 0) data.bars = {{QStringLiteral("食費"), amount, false}};
+        chart.showData(data);
+        const QStringList labels = valueLabels(chart);
+        QVERIFY2(QSet<QString>(labels.begin(), labels.end()).size() == labels.size(),
+                 qPrintable(labels.join(' ')));
+        if (amount >= 7) QVERIFY2(!labels.join(' ').contains('.'), qPrintable(labels.join(' ')));
     }
 
     void noSummarySaysSo() {

@@ -691,6 +691,28 @@ class TestFiles : public QObject {
         }
     }
 
+    // A save never writes a file that the reader would refuse as too large: a pasted memo
+    // of many megabytes fails the save, the old file stays and the ledger stays unsaved.
+    void saveRefusesWhatCouldNotBeReadBack() {
+        auto m = freshLedger("household");
+        QVERIFY(saveLedgerData(*m).ok);
+        QVERIFY(saveLedgerSettings(*m, {"食費"}).ok);
+        const QByteArray before = fileBytes("household.kzd");
+        m->dayMemos[3][3] = std::string(kMaxDataFileBytes / 2, 'a');
+        QVERIFY(saveLedgerData(*m).ok);  // just under the limit: written and read back
+        QVERIFY(readLedgerFiles("household").contents != nullptr);
+        m->dayMemos[3][4] = std::string(kMaxDataFileBytes / 2, 'b');
+        m->dataDirty = true;
+        const QByteArray written = fileBytes("household.kzd");
+        SaveResult result = saveLedgerData(*m);
+        QVERIFY(!result.ok);
+        QCOMPARE(QString::fromStdString(result.error.file), QString("household.kzd"));
+        QCOMPARE(QString::fromStdString(result.error.reason), QString("ファイルが大きすぎます"));
+        QCOMPARE(m->dataDirty, true);
+        QCOMPARE(fileBytes("household.kzd"), written);
+        QVERIFY(written != before);
+    }
+
     // A file without any write permission is kept even by root, whom the kernel would let
     // write it; a file only this user may not write is kept for an ordinary user.
     void protectedFileIsNotReplaced_data() {

@@ -45,6 +45,8 @@ class TestAmounts : public QObject {
     void keysMarkLedgerChanged();
     void typingLimitedToSevenCharacters();
     void middleButtonPasteLimited();
+    void contextMenuEdits_data();
+    void contextMenuEdits();
     void numberBoxesRefuseTheInputMethod();
     void total_data();
     void total();
@@ -262,6 +264,12 @@ void TestAmounts::typingLimitedToSevenCharacters() {
     f.amountBox(3)->end(false);
     f.key(3, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.amountBox(3)->text(), QStringLiteral("1298765"));
+    // The cut never splits a character made of two UTF-16 units.
+    QGuiApplication::clipboard()->setText(QStringLiteral("5😀"));
+    f.amountBox(3)->setText("12345");
+    f.amountBox(3)->end(false);
+    f.key(3, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.amountBox(3)->text(), QStringLiteral("123455"));
 }
 
 // X11's middle-button paste of the selection is cut like any other paste (skipped where
@@ -274,6 +282,53 @@ void TestAmounts::middleButtonPasteLimited() {
     f.amountBox(3)->setText("12");
     QTest::mouseClick(f.amountBox(3), Qt::MiddleButton, {}, f.amountBox(3)->rect().center());
     QCOMPARE(f.amountBox(3)->text().size(), 7);
+    QCOMPARE(f.state->dataDirty, true);
+}
+
+// The box's own menu: its paste is cut to the typing limit like a typed paste, and every
+// entry that changes the amount marks the ledger as changed, so that closing offers to
+// save it. Qt's menu names its entries only by their texts, which end in their shortcuts.
+void TestAmounts::contextMenuEdits_data() {
+    QTest::addColumn<int>("shortcut");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("paste") << int(QKeySequence::Paste) << "1245678";
+    QTest::newRow("cut") << int(QKeySequence::Cut) << "";
+    QTest::newRow("delete") << int(QKeySequence::UnknownKey) << "";
+}
+
+void TestAmounts::contextMenuEdits() {
+    QFETCH(int, shortcut);
+    QFETCH(QString, text);
+    MainWindowFixture f;
+    f.start();
+    QGuiApplication::clipboard()->setText("456789");
+    QLineEdit* box = f.amountBox(2);
+    box->setText("12");
+    if (shortcut == QKeySequence::Paste) {
+        box->end(false);
+    } else {
+        box->selectAll();
+    }
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, box->rect().center(),
+                                box->mapToGlobal(box->rect().center()));
+    QApplication::sendEvent(box, &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    const QString keys =
+        QKeySequence(QKeySequence::StandardKey(shortcut)).toString(QKeySequence::NativeText);
+    QAction* entry = nullptr;
+    for (QAction* a : menu->actions()) {
+        const bool plain = shortcut == QKeySequence::UnknownKey && !a->isSeparator() &&
+                           !a->text().contains('\t');  // Delete has no shortcut
+        if (plain || (!keys.isEmpty() && a->text().endsWith('\t' + keys))) entry = a;
+    }
+    QVERIFY(entry != nullptr);
+    QVERIFY(entry->isEnabled());
+    QCOMPARE(f.state->dataDirty, false);
+    entry->trigger();
+    menu->close();
+    QCOMPARE(box->text(), text);
+    QCOMPARE(f.state->dataDirty, true);
 }
 
 // Input-method frontends ask the focused box whether it takes the input method. A box

@@ -110,6 +110,8 @@ class TestFileCommands : public QObject {
     void failedSaveWhileClosingAsksToQuit();
     void unstorableCharactersAreReportedAfterSaving();
     void newLedger();
+    void memoMarkerFollowsTheLedger();
+    void openingALedgerDiscardsTheOpenSettingsDialog();
 };
 
 void TestFileCommands::closing_data() {
@@ -673,4 +675,76 @@ void TestFileCommands::newLedger() {
 }
 
 QTEST_MAIN(TestFileCommands)
+// The red marker tells whether the shown day has a memo in the ledger now in memory: at
+// start, after opening another ledger and after emptying the ledger.
+void TestFileCommands::memoMarkerFollowsTheLedger() {
+    MainWindowFixture f;
+    ledger::LedgerState m = makeLedger("household", 5);
+    m.dayMemos[6][15] = "memo";
+    MainWindowFixture::writeLedger(m, {"食費"});
+    ledger::LedgerState other = makeLedger("other", 5);
+    MainWindowFixture::writeLedger(other, {"食費"}, false);
+    f.start();
+    takeShown();
+    auto* marker = f.W<QLabel>(QStringLiteral("Label8"));
+    QVERIFY(marker->isVisible());
+
+    f.Action(QStringLiteral("menu4"))->trigger();
+    choose(f, QStringLiteral("other.kzd"));
+    f.click(QStringLiteral("Command3"));
+    QVERIFY(!marker->isVisible());
+
+    f.Action(QStringLiteral("menu4"))->trigger();
+    choose(f, QStringLiteral("household.kzd"));
+    f.click(QStringLiteral("Command3"));
+    QVERIFY(marker->isVisible());
+
+    queueAnswer(Answer::Yes);
+    f.Action(QStringLiteral("menu1"))->trigger();
+    QVERIFY(!marker->isVisible());
+}
+
+// A settings dialog or favourite rows panel still open when another ledger is opened shows
+// the settings of the ledger that was left: it goes, so that its OK cannot give the opened
+// ledger the other's name, categories or favourite rows (and the next save cannot write
+// over the other's files).
+void TestFileCommands::openingALedgerDiscardsTheOpenSettingsDialog() {
+    MainWindowFixture f;
+    MainWindow& w = startHousehold(f);
+    const QByteArray household = bytes(QStringLiteral("household.kzd"));
+    ledger::LedgerState other = makeLedger("other", 5);
+    other.itemCodes[6][15][1] = 2;
+    other.itemAmounts[6][15][1] = 500;
+    MainWindowFixture::writeLedger(other, {"住居", "日用品"}, false);
+
+    f.state->favoriteCodes[1] = 1;
+    f.Action(QStringLiteral("menu7"))->trigger();
+    auto* favorites = f.W<QGroupBox>(QStringLiteral("Frame2"));
+    QVERIFY(favorites->isVisible());
+    f.Action(QStringLiteral("menu6"))->trigger();
+    QDialog* dialog = w.findChild<QDialog*>(QStringLiteral("Form2"));
+    QVERIFY(dialog && dialog->isVisible());
+    f.Action(QStringLiteral("menu4"))->trigger();
+    choose(f, QStringLiteral("other.kzd"));
+    f.click(QStringLiteral("Command3"));
+    QCOMPARE(f.state->ledgerName, std::string("other"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dialog = w.findChild<QDialog*>(QStringLiteral("Form2"));
+    if (dialog != nullptr && dialog->isVisible()) {  // its OK, as the user would press it
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+    }
+    QVERIFY(w.findChild<QDialog*>(QStringLiteral("Form2")) == nullptr ||
+            !w.findChild<QDialog*>(QStringLiteral("Form2"))->isVisible());
+    QCOMPARE(f.state->ledgerName, std::string("other"));
+    if (favorites->isVisible()) f.click(QStringLiteral("Command7"));  // its OK
+    QVERIFY(!favorites->isVisible());
+    QCOMPARE(f.state->favoriteCodes[1], uint8_t(0));
+
+    f.click(QStringLiteral("Command5"));  // save
+    takeShown();
+    QCOMPARE(bytes(QStringLiteral("household.kzd")), household);
+    QCOMPARE(combo(f)->itemText(0), QStringLiteral("住居"));
+}
+
 #include "test_filecommands.moc"

@@ -244,6 +244,7 @@ class TestSettingsDialog : public QObject {
     void categories_clearAllThenCancel();
     void categories_emptyListRefused();
     void reopen_bringsForwardAndCloseBoxDiscards();
+    void newLedgerWhileOpen_showsTheEmptiedLedger();
 };
 
 void TestSettingsDialog::newLedgerDialog_designedContents() {
@@ -1021,8 +1022,8 @@ void TestSettingsDialog::fileName_pastedCharactersCleaned() {
     SettingsDialog* d = f.open();
     auto* text3 = D<QLineEdit>(d, "Text3");
     text3->setFocus();
-    QGuiApplication::clipboard()->setText(
-        QStringLiteral("my\"book/2023:\t*a<b>?\\|+,x") + QChar(0x7F) + QChar(0x85));
+    QGuiApplication::clipboard()->setText(QStringLiteral("my\"book/2023:\t*a<b>?\\|+,x") +
+                                          QChar(0x7F) + QChar(0x85));
     text3->paste();
     QCOMPARE(text3->text(), QStringLiteral("my”book2023abx"));
     pick(D<QComboBox>(d, "Combo1"), 0);
@@ -1146,18 +1147,19 @@ void TestSettingsDialog::categories_removeAndDoubleQuote() {
     QCOMPARE(list->count(), 2);
 
     // The settings file cannot hold a double quote in a name: a pasted one is kept as ”.
+    // A pasted line break or tab would break the name over lines: it becomes a space.
     auto* text4 = D<QLineEdit>(d, "Text4");
     retype(text4, QString());
-    QApplication::clipboard()->setText(QStringLiteral("\"特別\"費"));
+    QApplication::clipboard()->setText(QStringLiteral("\"特別\"費\r\nA\tB\nC"));
     QTest::keyClick(text4, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(text4, Qt::Key_Return);
-    QCOMPARE(list->item(2)->text(), QStringLiteral("”特別”費"));
-    QCOMPARE(combo2->itemText(2), QStringLiteral("”特別”費"));
+    QCOMPARE(list->item(2)->text(), QStringLiteral("”特別”費 A B C"));
+    QCOMPARE(combo2->itemText(2), QStringLiteral("”特別”費 A B C"));
     retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
     pick(D<QComboBox>(d, "Combo1"), 0);
     QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
     QVERIFY(f.gone());
-    QCOMPARE(f.main->categoryBox->itemText(2), QStringLiteral("”特別”費"));
+    QCOMPARE(f.main->categoryBox->itemText(2), QStringLiteral("”特別”費 A B C"));
     QCOMPARE(f.state.lastCategoryIndex, uint8_t(2));
 }
 
@@ -1274,6 +1276,41 @@ void TestSettingsDialog::reopen_bringsForwardAndCloseBoxDiscards() {
     QVERIFY(!f.main->amountBoxes[1]->hasFocus());  // the focus is not moved to the first amount box
     QCOMPARE(f.main->categoryBox->count(), 0);
     QCOMPARE(f.state.ledgerLoaded, false);
+}
+
+// 新規 empties the ledger while the dialog is open for it: the dialog then shows the
+// emptied ledger, with a name box to type the new name into and no target of the old
+// ledger that the ledger no longer holds.
+void TestSettingsDialog::newLedgerWhileOpen_showsTheEmptiedLedger() {
+    Fixture f;
+    Fixture::writeLedger(savedLedger(), {"住居", "交通費", "日用品"}, 1, "household");
+    f.start();
+    SettingsDialog* d = f.open();
+    QVERIFY(!D<QLineEdit>(d, "Text3")->isEnabled());
+
+    platform::testing::queueAnswer(platform::Answer::Yes);
+    f.main->newLedgerAction->trigger();
+    takeShown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    d = f.main->settingsDialog;
+    QVERIFY(d != nullptr && d->isVisible());
+    QCOMPARE(f.main->findChildren<SettingsDialog*>().size(), 1);
+    auto* text3 = D<QLineEdit>(d, "Text3");
+    QVERIFY(text3->isEnabled());
+    QVERIFY(text3->text().isEmpty());
+    QCOMPARE(entries(D<QListWidget>(d, "List1")),
+             (QStringList{QStringLiteral("食費"), QStringLiteral("光熱費")}));
+    QVERIFY(D<QComboBox>(d, "Combo1")->currentText().isEmpty());
+    QVERIFY(D<QLineEdit>(d, "Text2")->text().isEmpty());
+
+    retype(text3, QStringLiteral("fresh"));
+    pick(D<QComboBox>(d, "Combo1"), 1);
+    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QVERIFY(takeShown().isEmpty());
+    QVERIFY(f.gone());
+    QCOMPARE(f.state.ledgerName, std::string("fresh"));
+    QCOMPARE(f.state.targetPeriod, ledger::TargetPeriod::Month);
+    QCOMPARE(f.state.targetAmount, 0.0f);
 }
 
 QTEST_MAIN(TestSettingsDialog)
