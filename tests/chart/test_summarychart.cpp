@@ -5,6 +5,7 @@
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLineSeries>
+#include <QValueAxis>
 #include <QtTest>
 
 #include "chart/SummaryChart.h"
@@ -64,6 +65,22 @@ class TestSummaryChart : public QObject {
         QCOMPARE(target->at(1).x(), 10000.0);
         QCOMPARE(SummaryChart::barLabel(data.bars.at(1), data.currencyWord),
                  QStringLiteral("光熱費　12500.5円"));
+    }
+
+    // A target above every bar still lies on the value axis.
+    void targetAboveTheBarsWidensTheAxis() {
+        SummaryChart chart;
+        SummaryChartData data;
+        data.summaryShown = true;
+        data.bars = {{QStringLiteral("食費"), 100, false}};
+        data.target = 1000;
+        chart.showData(data);
+        const QList<QAbstractAxis*> axes =
+            chart.chartView->chart()->axes(Qt::Horizontal, barsOf(chart));
+        QCOMPARE(axes.size(), 1);
+        auto* values = qobject_cast<QValueAxis*>(axes.at(0));
+        QVERIFY(values);
+        QVERIFY2(values->max() >= 1000, qPrintable(QString::number(values->max())));
     }
 
     void noTargetNoLine() {

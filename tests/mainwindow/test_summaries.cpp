@@ -388,6 +388,8 @@ void TestSummaries::targetColours_data() {
                                                  << "none";
     QTest::newRow("monthly, existing empty row") << 1 << 1 << -1.F << "menu2"
                                                  << "row 2";
+    QTest::newRow("monthly, last shown row") << 1 << 4 << -1.F << "menu2"
+                                             << "row 5";
     QTest::newRow("monthly, beyond all spending") << 1 << 8 << -1.F << "menu2"
                                                   << "none";
 }
