@@ -29,7 +29,7 @@ LedgerState sampleYear(const std::string& name) {
     m.itemCodes[1][5][3] = 2;
     m.itemAmounts[1][5][3] = 250.5f;
     m.itemAmounts[1][5][4] = -20;  // an amount without a category
-    m.itemCodes[1][5][5] = 9;      // a code beyond the list, no amount
+    m.itemCodes[1][5][10] = 9;     // a code beyond the list, no amount, in the last slot
     m.dayMemos[1][5] = kMemo;
     m.dayMemos[3][1] = "x\r\ny";
     m.itemCodes[2][29][1] = 1;
@@ -161,6 +161,8 @@ class TestYearExport : public QObject {
         QCOMPARE(next.dayMemos, MemoTable{});
         QCOMPARE(int(nextYearLedger(m, "家計簿2029").leapYear), 0);
         QCOMPARE(int(nextYearLedger(m, "mine").leapYear), 0);
+        QCOMPARE(int(nextYearLedger(m, "k2100").leapYear), 0);  // a century
+        QCOMPARE(int(nextYearLedger(m, "k2000").leapYear), 1);  // every fourth century
     }
 };
 

@@ -144,6 +144,29 @@ class TestYearTools : public QObject {
         QCOMPARE(shown.at(0).text, QStringLiteral("「家計簿2027」を作りました"));
     }
 
+    // A data file alone is no ledger: when the settings file cannot be written, the data
+    // file written just before it goes again. Every temporary name of the settings file's
+    // save is taken, so that only that save fails.
+    void nextYearWhoseSettingsCannotBeWritten() {
+        MainWindowFixture f;
+        writeSample();
+        f.start();
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        for (int n = 0; n < 1000; ++n) {
+            QFile taken(QStringLiteral(".家計簿2027_L.%1-%2.tmp").arg(pid).arg(n));
+            QVERIFY(taken.open(QIODevice::WriteOnly));
+        }
+        queueDialogAnswer("家計簿2027");
+        choose(f, "nextYearLedger");
+        const QList<platform::ShownMessage> shown = takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.at(0).text.startsWith(QStringLiteral("ファイル「家計簿2027_L」に")),
+                 qPrintable(shown.at(0).text));
+        QVERIFY(!QFileInfo::exists("家計簿2027.kzd"));
+        QVERIFY(!QFileInfo::exists("家計簿2027_L"));
+        QCOMPARE(f.state->ledgerName, std::string("家計簿2026"));
+    }
+
     void nextYearRefusesATakenName() {
         MainWindowFixture f;
         writeSample("taken");
