@@ -754,6 +754,7 @@ class TestFiles : public QObject {
         const QStringList kept = {
             ".household.kzd." + running + "-0.tmp",  ".household.kzd." + own + "-999.tmp",
             ".household.kzd." + dead + "-0.tmp.bak", ".household.kzd." + dead + ".tmp",
+            ".household.kzd." + dead + "-.tmp",      ".household.kzd.-0.tmp",
             ".household.kzd.x" + dead + "-0.tmp",    ".other.kzd." + dead + "-0.tmp",
             "household.kzd." + dead + "-0.tmp"};
         for (const QString& name : removedWithData + removedWithSettings + kept)
@@ -842,12 +843,15 @@ class TestFiles : public QObject {
         QCOMPARE(isUsableLedgerName(name.toStdString()), usable);
     }
 
-    // The longest name the check takes can really be saved, twice (the second save writes
-    // its temporary file beside the first file); 120 × 家 is refused.
+    // The longest name the check takes is the one whose data file's widest temporary name
+    // (".", "." pid "-" counter ".tmp", 27 more bytes) fills the file system's limit, and it
+    // can really be saved, twice (the second save writes its temporary file beside the first
+    // file); 120 × 家 is refused.
     void longestFittingLedgerNameSaves() {
         std::string name;
         while (ledgerNameFits(name + "a")) name += "a";
         QVERIFY(name.size() >= 200);
+        QCOMPARE(long(name.size() + 4 + 27), pathconf(".", _PC_NAME_MAX));
         auto m = freshLedger(name);
         for (int i = 0; i < 2; ++i) {
             QVERIFY(saveLedgerData(*m).ok);
