@@ -1021,8 +1021,8 @@ void TestSettingsDialog::fileName_pastedCharactersCleaned() {
     SettingsDialog* d = f.open();
     auto* text3 = D<QLineEdit>(d, "Text3");
     text3->setFocus();
-    QGuiApplication::clipboard()->setText(
-        QStringLiteral("my\"book/2023:\t*a<b>?\\|+,x") + QChar(0x7F) + QChar(0x85));
+    QGuiApplication::clipboard()->setText(QStringLiteral("my\"book/2023:\t*a<b>?\\|+,x") +
+                                          QChar(0x7F) + QChar(0x85));
     text3->paste();
     QCOMPARE(text3->text(), QStringLiteral("my”book2023abx"));
     pick(D<QComboBox>(d, "Combo1"), 0);
@@ -1208,6 +1208,12 @@ void TestSettingsDialog::typedDoubleQuoteRefusedWithWarning() {
     QCOMPARE(shown[0].icon, platform::Icon::Exclamation);
     QCOMPARE(shown[0].buttons, platform::Buttons::OK);
     if (box == "Combo3") QCOMPARE(f.state.currencyUnit, std::string("ab"));
+
+    // Pasted, it becomes ” in the box, as the settings file keeps it, without a warning.
+    QApplication::clipboard()->setText(QStringLiteral("\"c"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("ab”c"));
+    QVERIFY(takeShown().isEmpty());
 }
 
 void TestSettingsDialog::categories_clearAllThenCancel() {
