@@ -65,6 +65,10 @@ class TestSummaryChart : public QObject {
         QCOMPARE(target->at(1).x(), 10000.0);
         QCOMPARE(SummaryChart::barLabel(data.bars.at(1), data.currencyWord),
                  QStringLiteral("光熱費　12500.5円"));
+        // Written as the amount boxes write it: seven digits, no exponent.
+        QCOMPARE(
+            SummaryChart::barLabel({QStringLiteral("食費"), 1234567, false}, data.currencyWord),
+            QStringLiteral("食費　1234567円"));
     }
 
     // A target above every bar still lies on the value axis.

@@ -159,6 +159,8 @@ class TestYearExport : public QObject {
         QCOMPARE(next.itemCodes, DayTable<uint8_t>{});
         QCOMPARE(next.itemAmounts, DayTable<float>{});
         QCOMPARE(next.dayMemos, MemoTable{});
+        QCOMPARE(int(next.daysInMonth[2]), 29);
+        QCOMPARE(int(next.daysInMonth[12]), 31);
         QCOMPARE(int(nextYearLedger(m, "家計簿2029").leapYear), 0);
         QCOMPARE(int(nextYearLedger(m, "mine").leapYear), 0);
         QCOMPARE(int(nextYearLedger(m, "k2100").leapYear), 0);  // a century

@@ -116,28 +116,36 @@ class TestChart : public QObject {
         QTest::addColumn<int>("period");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("title");
         QTest::newRow("yearly target, year view")
             << 2 << "menu5"
-            << "食費=3000! 光熱費=500 交通費=700 | target 2500";
+            << "食費=3000! 光熱費=500 交通費=700 | target 2500"
+            << "一年の集計　合計 4200円";
         QTest::newRow("monthly target, year view") << 1 << "menu5"
-                                                   << "食費=3000 光熱費=500 交通費=700";
+                                                   << "食費=3000 光熱費=500 交通費=700"
+                                                   << "一年の集計　合計 4200円";
         QTest::newRow("yearly target, month view") << 2 << "menu2"
-                                                   << "食費=3000 光熱費=500";
+                                                   << "食費=3000 光熱費=500"
+                                                   << "6月の集計　合計 3500円";
         QTest::newRow("monthly target, closing day") << 1 << "menu8"
-                                                     << "食費=3000! 光熱費=500 | target 2500";
+                                                     << "食費=3000! 光熱費=500 | target 2500"
+                                                     << "6月の〆日集計　合計 3500円";
         QTest::newRow("daily target, month view") << 0 << "menu2"
-                                                  << "食費=3000 光熱費=500";
+                                                  << "食費=3000 光熱費=500"
+                                                  << "6月の集計　合計 3500円";
     }
     void targetLineFollowsTheColouringRule() {
         QFETCH(int, period);
         QFETCH(QString, entry);
         QFETCH(QString, expected);
+        QFETCH(QString, title);
         MainWindowFixture f;
         startWith(f, static_cast<ledger::TargetPeriod>(period), 2500);
         QVERIFY(choose(f, "showChart") == false);  // nothing to chart yet
         QVERIFY(choose(f, entry));
         QVERIFY(choose(f, "showChart"));
         QCOMPARE(drawn(*chartOf(f)), expected);
+        QCOMPARE(chartOf(f)->chartView->chart()->title(), title);
     }
 
     // A date range keeps the month view it was made from, and still draws no target line.
@@ -176,6 +184,8 @@ class TestChart : public QObject {
         QVERIFY(choose(f, "showChart"));
         SummaryChart* chart = chartOf(f);
         QCOMPARE(chart->frameGeometry().right() + 1, w.frameGeometry().left());
+        QCOMPARE(chart->frameGeometry().top(), w.frameGeometry().top());
+        QCOMPARE(chart->height(), w.height());
 
         chart->hide();
         w.move(screen.topLeft());

@@ -177,6 +177,7 @@ void TestSummaries::yearlySummary() {
     });
     ledger::LedgerState& m = *f.state;
     openMenu(f);  // menu2 reads 6月の集計 from here on
+    f.amountBox(3)->setFocus();
 
     // Whenever a row changes during the summary, the window takes no input and waits.
     QList<bool> enabled;
@@ -191,6 +192,7 @@ void TestSummaries::yearlySummary() {
     QCOMPARE(cursors, QList<int>({int(Qt::WaitCursor), int(Qt::WaitCursor)}));
     QVERIFY(w.isEnabled());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(3));  // where it was
 
     QCOMPARE(monthBoxText(f), QString());
     QCOMPARE(dayBoxText(f), QString());

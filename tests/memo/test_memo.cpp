@@ -275,6 +275,12 @@ void TestMemo::monthViewShowsTheDigestOnDayZero() {
     f.click(QStringLiteral("Command4"));
     QCOMPARE(m.dayMemos[7][0], std::string("3日\r\n七月三日\r\n追記"));
 
+    // The yearly summary works on month 0, day 0, which holds no memo.
+    f.click(QStringLiteral("Command4"));
+    choose(f, QStringLiteral("menu02"), QStringLiteral("menu5"));
+    QCOMPARE(memoBox()->toPlainText(), QString());
+    f.click(QStringLiteral("Command4"));
+
     w.saveLedger();
     takeShown();
     ledger::LedgerReadResult saved = ledger::readLedgerFiles("household");
