@@ -772,6 +772,14 @@ class TestFiles : public QObject {
             QVERIFY2(!QFile::exists(name), qPrintable(name));
         for (const QString& name : kept) QCOMPARE(fileBytes(name), QByteArray("partial"));
         QVERIFY(QFileInfo(".household.kzd." + dead + "-5.tmp").isDir());
+
+        // Those of a file in another folder are looked for in that folder.
+        QVERIFY(QDir().mkdir("sub"));
+        writeBytes("sub/.year.csv." + dead + "-0.tmp", "partial");
+        writeBytes(".year.csv." + dead + "-0.tmp", "partial");
+        QCOMPARE(replaceFile("sub/year.csv", "x"), std::string());
+        QVERIFY(!QFile::exists("sub/.year.csv." + dead + "-0.tmp"));
+        QCOMPARE(fileBytes(".year.csv." + dead + "-0.tmp"), QByteArray("partial"));
     }
 
     void doubleQuoteIsWrittenAsRightQuote() {

@@ -154,6 +154,25 @@ class TestLedgerFolder : public QObject {
         QVERIFY(QFileInfo::exists(folder.filePath("help.txt")));
     }
 
+    // A lock taken on another computer that shares the folder is kept however old it is.
+    void lockOfAnotherComputerIsKept() {
+        QTemporaryDir folder;
+        const QString lockPath = folder.filePath(platform::kLockFileName);
+        writeFile(lockPath, "4242\nmirutecho\nelsewhere.invalid\n");
+        {
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::ReadWrite));
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addDays(-30),
+                                     QFileDevice::FileModificationTime));
+        }
+        const platform::LedgerFolder result = platform::enterLedgerFolder(folder.path());
+        QVERIFY(!result.lock);
+        QVERIFY2(
+            result.error.startsWith(QStringLiteral("ミルテ帳はこのフォルダでもう起動しています。")),
+            qPrintable(result.error));
+        QCOMPARE(readAll(lockPath), QByteArray("4242\nmirutecho\nelsewhere.invalid\n"));
+    }
+
     // Either kind of desktop session, or a platform chosen for Qt, is a display.
     void displayFromTheEnvironment_data() {
         QTest::addColumn<QByteArray>("variable");  // the only one set, to "x"; empty: none
@@ -163,6 +182,7 @@ class TestLedgerFolder : public QObject {
         QTest::newRow("Wayland") << QByteArray("WAYLAND_DISPLAY") << QByteArray() << true;
         QTest::newRow("Qt platform") << QByteArray("QT_QPA_PLATFORM") << QByteArray() << true;
         QTest::newRow("-platform") << QByteArray() << QByteArray("-platform") << true;
+        QTest::newRow("--platform") << QByteArray() << QByteArray("--platform") << true;
         QTest::newRow("none") << QByteArray() << QByteArray("--folder") << false;
     }
     void displayFromTheEnvironment() {

@@ -881,6 +881,11 @@ void TestSettingsDialog::newLedger_existingLedgersNameAskedFirst() {
              QByteArray::fromStdString(ledger::formatStartupFile(0, "household")));
     before.remove(QStringLiteral("M_sys"));
     QCOMPARE(after, before);
+
+    // Its files are now the loaded ledger's own: its OK asks nothing.
+    QTest::mouseClick(D<QPushButton>(f.open(), "Command1"), Qt::LeftButton);
+    QVERIFY(f.gone());
+    QCOMPARE(takeShown().size(), 0);
 }
 
 void TestSettingsDialog::newLedger_nameTooLongForTheFileSystemRefused() {
