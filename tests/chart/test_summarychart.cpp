@@ -87,6 +87,27 @@ class TestSummaryChart : public QObject {
         QVERIFY2(values->max() >= 1000, qPrintable(QString::number(values->max())));
     }
 
+    // The target line runs the plot's whole height, from the bottom bar's edge to the top's.
+    void targetLineSpansEveryBar() {
+        SummaryChart chart;
+        SummaryChartData data;
+        data.summaryShown = true;
+        data.bars = {{QStringLiteral("食費"), 100, false},
+                     {QStringLiteral("光熱費"), 30, false},
+                     {QStringLiteral("交通費"), 70, true}};
+        data.target = 50;
+        chart.showData(data);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QChart* c = chart.chartView->chart();
+        QLineSeries* line = targetOf(chart);
+        QVERIFY(line);
+        const QRectF plot = c->plotArea();
+        QVERIFY(plot.height() > 100);
+        QCOMPARE(qRound(c->mapToPosition(line->at(0), line).y()), qRound(plot.bottom()));
+        QCOMPARE(qRound(c->mapToPosition(line->at(1), line).y()), qRound(plot.top()));
+    }
+
     void noTargetNoLine() {
         SummaryChart chart;
         SummaryChartData data;

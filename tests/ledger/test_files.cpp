@@ -1,6 +1,7 @@
 // The three ledger files: exact bytes, round trips, faults reported with file and
 // record, and saves that never damage the previous file.
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -780,6 +781,31 @@ class TestFiles : public QObject {
         QCOMPARE(replaceFile("sub/year.csv", "x"), std::string());
         QVERIFY(!QFile::exists("sub/.year.csv." + dead + "-0.tmp"));
         QCOMPARE(fileBytes(".year.csv." + dead + "-0.tmp"), QByteArray("partial"));
+    }
+
+    // Process ids come round again: a leftover of an earlier process with this one's id is
+    // kept and passed over. The temporary name of one save, seen being created, tells the
+    // next save's names.
+    void temporaryNameOfThisProcessIdTakenIsPassedOver() {
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, ".", IN_CREATE) >= 0);
+        QCOMPARE(replaceFile("probe", "x"), std::string());
+        alignas(inotify_event) char events[4096];
+        const ssize_t got = read(watch, events, sizeof events);
+        close(watch);
+        QVERIFY(got > 0);
+        const QString created = QString::fromUtf8(reinterpret_cast<inotify_event*>(events)->name);
+        const QString prefix = QStringLiteral(".probe.%1-").arg(getpid());
+        QVERIFY2(created.startsWith(prefix), qPrintable(created));
+        const int counter = created.mid(prefix.size()).chopped(4).toInt();
+
+        QStringList taken;
+        for (int k = 1; k <= 3; ++k) taken << prefix + QString::number(counter + k) + ".tmp";
+        for (const QString& name : taken) writeBytes(name, "earlier");
+        QCOMPARE(replaceFile("probe", "y"), std::string());
+        QCOMPARE(fileBytes("probe"), QByteArray("y"));
+        for (const QString& name : taken) QCOMPARE(fileBytes(name), QByteArray("earlier"));
     }
 
     void doubleQuoteIsWrittenAsRightQuote() {
