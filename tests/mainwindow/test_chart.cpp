@@ -89,6 +89,12 @@ class TestChart : public QObject {
         QVERIFY(f.Action("showChart")->isEnabled());
         f.click(QStringLiteral("Command(4)"));  // back to a day
         QVERIFY(!f.Action("showChart")->isEnabled());
+
+        // A new ledger empties the rows of a summary too.
+        QVERIFY(choose(f, "menu2"));
+        emit f.W<QMenu>("menu00")->aboutToShow();
+        f.Action("menu1")->trigger();  // はい
+        QVERIFY(!f.Action("showChart")->isEnabled());
     }
 
     void monthWithRedBarAndTarget() {
