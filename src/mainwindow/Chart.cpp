@@ -41,8 +41,9 @@ void MainWindow::showSummaryChart() {
     const QRect main = frameGeometry();
     const QScreen* screen = this->screen();
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
-    const int width = summaryChart->frameGeometry().width();
-    int left = main.left() - width;
+    // A window not shown yet has no frame: the chart's is taken to be as wide as this one's.
+    const int chartWidth = summaryChart->width() + main.width() - this->width();
+    int left = main.left() - chartWidth;
     if (available.isValid() && left < available.left()) left = main.right() + 1;
     summaryChart->move(left, main.top());
     summaryChart->show();

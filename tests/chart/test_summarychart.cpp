@@ -77,6 +77,47 @@ class TestSummaryChart : public QObject {
         QCOMPARE(target->at(1).x(), 10000.0);
         QCOMPARE(SummaryChart::barLabel(data.bars.at(1), data.currencyWord),
                  QStringLiteral("光熱費　12500.5円"));
+        // Written as the amount boxes write it: seven digits, no exponent.
+        QCOMPARE(
+            SummaryChart::barLabel({QStringLiteral("食費"), 1234567, false}, data.currencyWord),
+            QStringLiteral("食費　1234567円"));
+    }
+
+    // A target above every bar still lies on the value axis.
+    void targetAboveTheBarsWidensTheAxis() {
+        SummaryChart chart;
+        SummaryChartData data;
+        data.summaryShown = true;
+        data.bars = {{QStringLiteral("食費"), 100, false}};
+        data.target = 1000;
+        chart.showData(data);
+        const QList<QAbstractAxis*> axes =
+            chart.chartView->chart()->axes(Qt::Horizontal, barsOf(chart));
+        QCOMPARE(axes.size(), 1);
+        auto* values = qobject_cast<QValueAxis*>(axes.at(0));
+        QVERIFY(values);
+        QVERIFY2(values->max() >= 1000, qPrintable(QString::number(values->max())));
+    }
+
+    // The target line runs the plot's whole height, from the bottom bar's edge to the top's.
+    void targetLineSpansEveryBar() {
+        SummaryChart chart;
+        SummaryChartData data;
+        data.summaryShown = true;
+        data.bars = {{QStringLiteral("食費"), 100, false},
+                     {QStringLiteral("光熱費"), 30, false},
+                     {QStringLiteral("交通費"), 70, true}};
+        data.target = 50;
+        chart.showData(data);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QChart* c = chart.chartView->chart();
+        QLineSeries* line = targetOf(chart);
+        QVERIFY(line);
+        const QRectF plot = c->plotArea();
+        QVERIFY(plot.height() > 100);
+        QCOMPARE(qRound(c->mapToPosition(line->at(0), line).y()), qRound(plot.bottom()));
+        QCOMPARE(qRound(c->mapToPosition(line->at(1), line).y()), qRound(plot.top()));
     }
 
     // Without a target no line; without any total no amount axis of repeated zeros.

@@ -1,6 +1,7 @@
 // The three ledger files: exact bytes, round trips, faults reported with file and
 // record, and saves that never damage the previous file.
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -776,6 +777,7 @@ class TestFiles : public QObject {
         const QStringList kept = {
             ".household.kzd." + running + "-0.tmp",  ".household.kzd." + own + "-999.tmp",
             ".household.kzd." + dead + "-0.tmp.bak", ".household.kzd." + dead + ".tmp",
+            ".household.kzd." + dead + "-.tmp",      ".household.kzd.-0.tmp",
             ".household.kzd.x" + dead + "-0.tmp",    ".other.kzd." + dead + "-0.tmp",
             "household.kzd." + dead + "-0.tmp"};
         for (const QString& name : removedWithData + removedWithSettings + kept)
@@ -793,6 +795,39 @@ class TestFiles : public QObject {
             QVERIFY2(!QFile::exists(name), qPrintable(name));
         for (const QString& name : kept) QCOMPARE(fileBytes(name), QByteArray("partial"));
         QVERIFY(QFileInfo(".household.kzd." + dead + "-5.tmp").isDir());
+
+        // Those of a file in another folder are looked for in that folder.
+        QVERIFY(QDir().mkdir("sub"));
+        writeBytes("sub/.year.csv." + dead + "-0.tmp", "partial");
+        writeBytes(".year.csv." + dead + "-0.tmp", "partial");
+        QCOMPARE(replaceFile("sub/year.csv", "x"), std::string());
+        QVERIFY(!QFile::exists("sub/.year.csv." + dead + "-0.tmp"));
+        QCOMPARE(fileBytes(".year.csv." + dead + "-0.tmp"), QByteArray("partial"));
+    }
+
+    // Process ids come round again: a leftover of an earlier process with this one's id is
+    // kept and passed over. The temporary name of one save, seen being created, tells the
+    // next save's names.
+    void temporaryNameOfThisProcessIdTakenIsPassedOver() {
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, ".", IN_CREATE) >= 0);
+        QCOMPARE(replaceFile("probe", "x"), std::string());
+        alignas(inotify_event) char events[4096];
+        const ssize_t got = read(watch, events, sizeof events);
+        close(watch);
+        QVERIFY(got > 0);
+        const QString created = QString::fromUtf8(reinterpret_cast<inotify_event*>(events)->name);
+        const QString prefix = QStringLiteral(".probe.%1-").arg(getpid());
+        QVERIFY2(created.startsWith(prefix), qPrintable(created));
+        const int counter = created.mid(prefix.size()).chopped(4).toInt();
+
+        QStringList taken;
+        for (int k = 1; k <= 3; ++k) taken << prefix + QString::number(counter + k) + ".tmp";
+        for (const QString& name : taken) writeBytes(name, "earlier");
+        QCOMPARE(replaceFile("probe", "y"), std::string());
+        QCOMPARE(fileBytes("probe"), QByteArray("y"));
+        for (const QString& name : taken) QCOMPARE(fileBytes(name), QByteArray("earlier"));
     }
 
     void doubleQuoteIsWrittenAsRightQuote() {
@@ -864,12 +899,15 @@ class TestFiles : public QObject {
         QCOMPARE(isUsableLedgerName(name.toStdString()), usable);
     }
 
-    // The longest name the check takes can really be saved, twice (the second save writes
-    // its temporary file beside the first file); 120 × 家 is refused.
+    // The longest name the check takes is the one whose data file's widest temporary name
+    // (".", "." pid "-" counter ".tmp", 27 more bytes) fills the file system's limit, and it
+    // can really be saved, twice (the second save writes its temporary file beside the first
+    // file); 120 × 家 is refused.
     void longestFittingLedgerNameSaves() {
         std::string name;
         while (ledgerNameFits(name + "a")) name += "a";
         QVERIFY(name.size() >= 200);
+        QCOMPARE(long(name.size() + 4 + 27), pathconf(".", _PC_NAME_MAX));
         auto m = freshLedger(name);
         for (int i = 0; i < 2; ++i) {
             QVERIFY(saveLedgerData(*m).ok);

@@ -112,6 +112,7 @@ class TestNumbers : public QObject {
         QTest::newRow("longer in exponent form") << 1e20f << "1E+20";
         QTest::newRow("largest single") << FLT_MAX << "3.402823E+38";
         QTest::newRow("small in exponent form") << -1.5e-20f << "-1.5E-20";
+        QTest::newRow("fifteen characters and a sign stay plain") << -1e-13f << "-0.0000000000001";
     }
     void numberText() {
         QFETCH(float, value);

@@ -17,7 +17,8 @@ const std::vector<std::string> kCategories = {"食費", "①交通費", "日用�
 const std::string kMemo = "a,b \"c\"\r\nd";
 
 // Entries on 5 January (two rows and a memo with a comma, quotes and a line break), a
-// memo alone on 1 March, an entry on 29 February (not a day of a common year).
+// memo alone on 1 March (a line break alone is quoted too), an entry on 29 February (not a day of a
+// common year).
 LedgerState sampleYear(const std::string& name) {
     LedgerState m;
     fillDaysInMonth(m);
@@ -28,9 +29,9 @@ LedgerState sampleYear(const std::string& name) {
     m.itemCodes[1][5][3] = 2;
     m.itemAmounts[1][5][3] = 250.5f;
     m.itemAmounts[1][5][4] = -20;  // an amount without a category
-    m.itemCodes[1][5][5] = 9;      // a code beyond the list, no amount
+    m.itemCodes[1][5][10] = 9;     // a code beyond the list, no amount, in the last slot
     m.dayMemos[1][5] = kMemo;
-    m.dayMemos[3][1] = "x";
+    m.dayMemos[3][1] = "x\r\ny";
     m.itemCodes[2][29][1] = 1;
     m.itemAmounts[2][29][1] = 7;
     return m;
@@ -43,7 +44,7 @@ const QByteArray kSampleCsv =
     "2026-01-05,①交通費,250.5,\r\n"
     "2026-01-05,,-20,\r\n"
     "2026-01-05,,0,\r\n"
-    "2026-03-01,,,x\r\n";
+    "2026-03-01,,,\"x\r\ny\"\r\n";
 
 }  // namespace
 
@@ -92,7 +93,7 @@ class TestYearExport : public QObject {
         QCOMPARE(row(1),
                  QStringList({"2026-01-05", "食費", "1500", QString::fromStdString(kMemo)}));
         QCOMPARE(row(2), QStringList({"2026-01-05", "①交通費", "250.5", ""}));
-        QCOMPARE(row(5), QStringList({"2026-03-01", "", "", "x"}));
+        QCOMPARE(row(5), QStringList({"2026-03-01", "", "", "x\r\ny"}));
     }
 
     void csvSaveFailureIsReported() {
@@ -158,8 +159,12 @@ class TestYearExport : public QObject {
         QCOMPARE(next.itemCodes, DayTable<uint8_t>{});
         QCOMPARE(next.itemAmounts, DayTable<float>{});
         QCOMPARE(next.dayMemos, MemoTable{});
+        QCOMPARE(int(next.daysInMonth[2]), 29);
+        QCOMPARE(int(next.daysInMonth[12]), 31);
         QCOMPARE(int(nextYearLedger(m, "家計簿2029").leapYear), 0);
         QCOMPARE(int(nextYearLedger(m, "mine").leapYear), 0);
+        QCOMPARE(int(nextYearLedger(m, "k2100").leapYear), 0);  // a century
+        QCOMPARE(int(nextYearLedger(m, "k2000").leapYear), 1);  // every fourth century
     }
 };
 

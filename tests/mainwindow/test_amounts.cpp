@@ -410,6 +410,10 @@ void TestAmounts::dailyTargetColours() {
     QCOMPARE(textColor(f.rowCaption(5)), kBlack);
     QCOMPARE(textColor(f.rowCaption(1)), kBlack);  // 1000 without a category
     QCOMPARE(textColor(f.W<QLabel>("Label4")), kBlack);
+    m.targetItem = 1;  // the last category
+    f.amountBox(5)->setText("1600");
+    QCOMPARE(textColor(f.rowCaption(5)), kRed);
+    QCOMPARE(textColor(f.rowCaption(4)), kBlack);
 
     // The last partial sum decides: 5000 on the way, 1000 at the end.
     m.targetItem = 2;

@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QHorizontalStackedBarSeries>
 #include <QLineSeries>
+#include <QScreen>
 
 #include "MainWindowFixture.h"
 #include "chart/SummaryChart.h"
@@ -63,8 +64,7 @@ QString drawn(const SummaryChart& c) {
             for (qsizetype i = normal->count() - 1; i >= 0; --i) {
                 const bool isRed = red->at(i) != 0;
                 out << axis->at(i).section(QChar(0x3000), 0, 0) + "=" +
-                           QString::number(isRed ? red->at(i) : normal->at(i)) +
-                           (isRed ? "!" : "");
+                           QString::number(isRed ? red->at(i) : normal->at(i)) + (isRed ? "!" : "");
             }
         }
         if (auto* line = qobject_cast<QLineSeries*>(s)) {
@@ -88,6 +88,12 @@ class TestChart : public QObject {
         QVERIFY(choose(f, "menu2"));
         QVERIFY(f.Action("showChart")->isEnabled());
         f.click(QStringLiteral("Command(4)"));  // back to a day
+        QVERIFY(!f.Action("showChart")->isEnabled());
+
+        // A new ledger empties the rows of a summary too.
+        QVERIFY(choose(f, "menu2"));
+        emit f.W<QMenu>("menu00")->aboutToShow();
+        f.Action("menu1")->trigger();  // はい
         QVERIFY(!f.Action("showChart")->isEnabled());
     }
 
@@ -116,28 +122,81 @@ class TestChart : public QObject {
         QTest::addColumn<int>("period");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("title");
         QTest::newRow("yearly target, year view")
             << 2 << "menu5"
-            << "食費=3000! 光熱費=500 交通費=700 | target 2500";
+            << "食費=3000! 光熱費=500 交通費=700 | target 2500"
+            << "一年の集計　合計 4200円";
         QTest::newRow("monthly target, year view") << 1 << "menu5"
-                                                   << "食費=3000 光熱費=500 交通費=700";
+                                                   << "食費=3000 光熱費=500 交通費=700"
+                                                   << "一年の集計　合計 4200円";
         QTest::newRow("yearly target, month view") << 2 << "menu2"
-                                                   << "食費=3000 光熱費=500";
+                                                   << "食費=3000 光熱費=500"
+                                                   << "6月の集計　合計 3500円";
         QTest::newRow("monthly target, closing day") << 1 << "menu8"
-                                                     << "食費=3000! 光熱費=500 | target 2500";
+                                                     << "食費=3000! 光熱費=500 | target 2500"
+                                                     << "6月の〆日集計　合計 3500円";
         QTest::newRow("daily target, month view") << 0 << "menu2"
-                                                  << "食費=3000 光熱費=500";
+                                                  << "食費=3000 光熱費=500"
+                                                  << "6月の集計　合計 3500円";
     }
     void targetLineFollowsTheColouringRule() {
         QFETCH(int, period);
         QFETCH(QString, entry);
         QFETCH(QString, expected);
+        QFETCH(QString, title);
         MainWindowFixture f;
         startWith(f, static_cast<ledger::TargetPeriod>(period), 2500);
         QVERIFY(choose(f, "showChart") == false);  // nothing to chart yet
         QVERIFY(choose(f, entry));
         QVERIFY(choose(f, "showChart"));
         QCOMPARE(drawn(*chartOf(f)), expected);
+        QCOMPARE(chartOf(f)->chartView->chart()->title(), title);
+    }
+
+    // A date range keeps the month view it was made from, and still draws no target line.
+    void noTargetLineForADateRangeFromTheMonthView() {
+        MainWindowFixture f;
+        startWith(f, ledger::TargetPeriod::Month, 1500);
+        QVERIFY(choose(f, "menu2"));
+        QVERIFY(choose(f, "menu9"));
+        f.W<QLineEdit>("Text3")->setText("6");
+        f.W<QLineEdit>("Text4")->setText("5");
+        f.W<QLineEdit>("Text5")->setText("6");
+        f.W<QLineEdit>("Text6")->setText("30");
+        f.click(QStringLiteral("Command9"));
+        QVERIFY(choose(f, "showChart"));
+        QVERIFY(!drawn(*chartOf(f)).contains(QStringLiteral("target")));
+    }
+
+    // A target item that names neither a category nor all spending draws no line.
+    void targetNamingNothingDrawsNoLine() {
+        MainWindowFixture f;
+        startWith(f, ledger::TargetPeriod::Month, 2500);
+        f.state->targetItem = static_cast<uint8_t>(f.state->lastCategoryIndex + 2);
+        QVERIFY(choose(f, "menu2"));
+        QVERIFY(choose(f, "showChart"));
+        QCOMPARE(drawn(*chartOf(f)), QStringLiteral("食費=3000 光熱費=500"));
+    }
+
+    // Left of the main window where the screen has room there, otherwise right of it; the
+    // first opening too, before the chart has a frame of its own.
+    void opensBesideTheMainWindow() {
+        MainWindowFixture f;
+        MainWindow& w = startWith(f, ledger::TargetPeriod::Month, 2500);
+        QVERIFY(choose(f, "menu2"));
+        const QRect screen = w.screen()->availableGeometry();
+        w.move(screen.right() + 1 - w.frameGeometry().width(), screen.top());
+        QVERIFY(choose(f, "showChart"));
+        SummaryChart* chart = chartOf(f);
+        QCOMPARE(chart->frameGeometry().right() + 1, w.frameGeometry().left());
+        QCOMPARE(chart->frameGeometry().top(), w.frameGeometry().top());
+        QCOMPARE(chart->height(), w.height());
+
+        chart->hide();
+        w.move(screen.topLeft());
+        QVERIFY(choose(f, "showChart"));
+        QCOMPARE(chart->frameGeometry().left(), w.frameGeometry().right() + 1);
     }
 
     // A date range never has the target drawn; an open chart follows each new summary.

@@ -617,6 +617,15 @@ void TestFileCommands::unstorableCharactersAreReportedAfterSaving() {
     QCOMPARE(shown[1].icon, Icon::Exclamation);
     QVERIFY(june15(bytes(QStringLiteral("household.kzd"))).endsWith(cp932(",\"晴れ?\"")));
     QCOMPARE(f.state->dataDirty, false);
+
+    // Saved while closing, the same.
+    f.state->dayMemos[6][16] = "\xF0\x9F\x98\x80";
+    f.state->dataDirty = true;
+    queueAnswer(Answer::Yes);
+    QVERIFY(f.window->close());
+    const QList<platform::ShownMessage> closing = takeShown();
+    QCOMPARE(closing.size(), 2);
+    QCOMPARE(closing[1].text, shown[1].text);
 }
 
 void TestFileCommands::newLedger() {

@@ -199,6 +199,7 @@ void TestRows::comboPicksOnlyFromItsList_data() {
     QTest::addColumn<bool>("assigned");
     QTest::newRow("typed name, then a row caption") << "caption" << false;
     QTest::newRow("typed name, then Enter") << "enter" << false;
+    QTest::newRow("typed beginning, not completed, then Enter") << "beginning" << false;
     QTest::newRow("typed name, then a day arrow") << "arrow" << false;
     QTest::newRow("wheel over the box without the focus") << "wheel" << false;
     QTest::newRow("keys in the open list") << "list" << true;
@@ -230,6 +231,10 @@ void TestRows::comboPicksOnlyFromItsList() {
     } else if (how == "enter") {
         typeName(QStringLiteral("光熱費"));
         QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    } else if (how == "beginning") {
+        typeName(QStringLiteral("光熱"));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(combo->currentText(), QStringLiteral("光熱"));
     } else if (how == "arrow") {
         typeName(QStringLiteral("光熱費"));
         f.click(QStringLiteral("Command(4)"));

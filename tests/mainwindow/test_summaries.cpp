@@ -179,6 +179,7 @@ void TestSummaries::yearlySummary() {
     });
     ledger::LedgerState& m = *f.state;
     openMenu(f);  // menu2 reads 6月の集計 from here on
+    f.amountBox(3)->setFocus();
 
     // Whenever a row changes during the summary, the window takes no input and waits.
     QList<bool> enabled;
@@ -193,6 +194,7 @@ void TestSummaries::yearlySummary() {
     QCOMPARE(cursors, QList<int>({int(Qt::WaitCursor), int(Qt::WaitCursor)}));
     QVERIFY(w.isEnabled());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(3));  // where it was
 
     QCOMPARE(monthBoxText(f), QString());
     QCOMPARE(dayBoxText(f), QString());
@@ -414,6 +416,8 @@ void TestSummaries::targetColours_data() {
                                                  << "none";
     QTest::newRow("monthly, existing empty row") << 1 << 1 << -1.F << "menu2"
                                                  << "row 2";
+    QTest::newRow("monthly, last shown row") << 1 << 4 << -1.F << "menu2"
+                                             << "row 5";
     QTest::newRow("monthly, beyond all spending") << 1 << 8 << -1.F << "menu2"
                                                   << "none";
 }

@@ -118,6 +118,7 @@ class TestYearTools : public QObject {
         const QByteArray oldData = bytes("家計簿2026.kzd");
         const QByteArray oldSettings = bytes("家計簿2026_L");
         MainWindow& w = f.start();
+        f.W<QComboBox>("Combo1")->setFocus();
         queueDialogAnswer("家計簿2027");
         choose(f, "nextYearLedger");
         QCOMPARE(takeAskedQuestions().at(0).suggested, QStringLiteral("家計簿2027"));
@@ -139,9 +140,51 @@ class TestYearTools : public QObject {
         QCOMPARE(int(f.state->rowCount), 6);
         QCOMPARE(f.rowCaption(1)->text(), QStringLiteral("食費"));  // favourite row 1
         QVERIFY(!f.state->dataDirty);
+        QCOMPARE(QApplication::focusWidget(), f.amountBox(1));
         const QList<platform::ShownMessage> shown = takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.at(0).text, QStringLiteral("「家計簿2027」を作りました"));
+    }
+
+    // A data file alone is no ledger: when the settings file cannot be written, the data
+    // file written just before it goes again. Every temporary name of the settings file's
+    // save is taken, so that only that save fails.
+    void nextYearWhoseSettingsCannotBeWritten() {
+        MainWindowFixture f;
+        writeSample();
+        f.start();
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        for (int n = 0; n < 1000; ++n) {
+            QFile taken(QStringLiteral(".家計簿2027_L.%1-%2.tmp").arg(pid).arg(n));
+            QVERIFY(taken.open(QIODevice::WriteOnly));
+        }
+        queueDialogAnswer("家計簿2027");
+        choose(f, "nextYearLedger");
+        const QList<platform::ShownMessage> shown = takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.at(0).text.startsWith(QStringLiteral("ファイル「家計簿2027_L」に")),
+                 qPrintable(shown.at(0).text));
+        QVERIFY(!QFileInfo::exists("家計簿2027.kzd"));
+        QVERIFY(!QFileInfo::exists("家計簿2027_L"));
+        QCOMPARE(f.state->ledgerName, std::string("家計簿2026"));
+    }
+
+    // The new ledger is made and opened; the startup file that could not follow it is named.
+    void nextYearWhoseStartupFileCannotBeWritten() {
+        MainWindowFixture f;
+        writeSample();
+        f.start();
+        QVERIFY(QFile::remove("M_sys"));
+        QVERIFY(QDir().mkdir("M_sys"));
+        queueDialogAnswer("家計簿2027");
+        choose(f, "nextYearLedger");
+        QStringList texts;
+        for (const auto& box : takeShown()) texts << box.text;
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts.at(0).startsWith(QStringLiteral("ファイル「M_sys」に")),
+                 qPrintable(texts.at(0)));
+        QCOMPARE(texts.at(1), QStringLiteral("「家計簿2027」を作りました"));
+        QCOMPARE(f.state->ledgerName, std::string("家計簿2027"));
     }
 
     void nextYearRefusesATakenName() {

@@ -97,6 +97,7 @@ class TestMemo : public QObject {
     void changeFlag_data();
     void changeFlag();
     void monthViewShowsTheDigestOnDayZero();
+    void dateRangeShowsDayZero();
     void doubleQuote_data();
     void doubleQuote();
     void unchangedMemoKeepsItsBytes_data();
@@ -275,6 +276,12 @@ void TestMemo::monthViewShowsTheDigestOnDayZero() {
     f.click(QStringLiteral("Command4"));
     QCOMPARE(m.dayMemos[7][0], std::string("3日\r\n七月三日\r\n追記"));
 
+    // The yearly summary works on month 0, day 0, which holds no memo.
+    f.click(QStringLiteral("Command4"));
+    choose(f, QStringLiteral("menu02"), QStringLiteral("menu5"));
+    QCOMPARE(memoBox()->toPlainText(), QString());
+    f.click(QStringLiteral("Command4"));
+
     w.saveLedger();
     takeShown();
     ledger::LedgerReadResult saved = ledger::readLedgerFiles("household");
@@ -282,6 +289,26 @@ void TestMemo::monthViewShowsTheDigestOnDayZero() {
     QCOMPARE(saved.contents->dayMemos[6][3], std::string("三日"));
     QCOMPARE(saved.contents->dayMemos[7][3], std::string("七月三日"));
     QVERIFY(!bytes(QStringLiteral("household.kzd")).contains(ledger::utf8ToCp932("追記").c_str()));
+}
+
+// A date-range summary empties the day box: the open window shows day 0's memo, not the
+// day's, which stays as it was.
+void TestMemo::dateRangeShowsDayZero() {
+    MainWindowFixture f;
+    ledger::LedgerState written;
+    written.dayMemos[6][15] = "今日";
+    writeHousehold(written);
+    f.start();
+    f.click(QStringLiteral("Command4"));
+    QCOMPARE(memoBox()->toPlainText(), QStringLiteral("今日"));
+    choose(f, QStringLiteral("menu02"), QStringLiteral("menu9"));
+    f.W<QLineEdit>("Text3")->setText("6");
+    f.W<QLineEdit>("Text4")->setText("1");
+    f.W<QLineEdit>("Text5")->setText("6");
+    f.W<QLineEdit>("Text6")->setText("30");
+    f.click(QStringLiteral("Command9"));
+    QCOMPARE(memoBox()->toPlainText(), QString());
+    QCOMPARE(f.state->dayMemos[6][15], std::string("今日"));
 }
 
 void TestMemo::doubleQuote_data() {

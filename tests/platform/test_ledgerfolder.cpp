@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/CommandLine.h"
 #include "platform/LedgerFolder.h"
 
 namespace {
@@ -93,6 +94,7 @@ class TestLedgerFolder : public QObject {
         QVERIFY(QFile::link(other.filePath("elsewhere.txt"), other.filePath("help.txt")));
         QVERIFY(platform::enterLedgerFolder(other.path()).lock);
         QVERIFY(!QFileInfo::exists(other.filePath("elsewhere.txt")));
+        QVERIFY(QFileInfo(other.filePath("help.txt")).isSymLink());
     }
 
     void unusableFolderIsRefusedAndNothingChanges_data() {
@@ -150,6 +152,60 @@ class TestLedgerFolder : public QObject {
         const platform::LedgerFolder after = platform::enterLedgerFolder(folder.path());
         QVERIFY2(after.lock, qPrintable(after.error));
         QVERIFY(QFileInfo::exists(folder.filePath("help.txt")));
+    }
+
+    // A lock taken on another computer that shares the folder is kept however old it is.
+    void lockOfAnotherComputerIsKept() {
+        QTemporaryDir folder;
+        const QString lockPath = folder.filePath(platform::kLockFileName);
+        writeFile(lockPath, "4242\nmirutecho\nelsewhere.invalid\n");
+        {
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::ReadWrite));
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addDays(-30),
+                                     QFileDevice::FileModificationTime));
+        }
+        const platform::LedgerFolder result = platform::enterLedgerFolder(folder.path());
+        QVERIFY(!result.lock);
+        QVERIFY2(
+            result.error.startsWith(QStringLiteral("ミルテ帳はこのフォルダでもう起動しています。")),
+            qPrintable(result.error));
+        QCOMPARE(readAll(lockPath), QByteArray("4242\nmirutecho\nelsewhere.invalid\n"));
+    }
+
+    // Either kind of desktop session, or a platform chosen for Qt, is a display.
+    void displayFromTheEnvironment_data() {
+        QTest::addColumn<QByteArray>("variable");  // the only one set, to "x"; empty: none
+        QTest::addColumn<QByteArray>("argument");  // after the program name
+        QTest::addColumn<bool>("display");
+        QTest::newRow("X11") << QByteArray("DISPLAY") << QByteArray() << true;
+        QTest::newRow("Wayland") << QByteArray("WAYLAND_DISPLAY") << QByteArray() << true;
+        QTest::newRow("Qt platform") << QByteArray("QT_QPA_PLATFORM") << QByteArray() << true;
+        QTest::newRow("-platform") << QByteArray() << QByteArray("-platform") << true;
+        QTest::newRow("--platform") << QByteArray() << QByteArray("--platform") << true;
+        QTest::newRow("none") << QByteArray() << QByteArray("--folder") << false;
+    }
+    void displayFromTheEnvironment() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, argument);
+        QFETCH(bool, display);
+        const QList<QByteArray> names = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+        QList<QByteArray> saved;
+        for (const QByteArray& name : names) {
+            saved << qgetenv(name);
+            qputenv(name, name == variable ? "x" : "");
+        }
+        QByteArray program("mirutecho");
+        char* argv[] = {program.data(), argument.data(), nullptr};
+        const bool got = platform::hasDisplay(argument.isEmpty() ? 1 : 2, argv);
+        for (int i = 0; i < names.size(); ++i) {
+            if (saved.at(i).isNull()) {
+                qunsetenv(names.at(i));
+            } else {
+                qputenv(names.at(i), saved.at(i));
+            }
+        }
+        QCOMPARE(got, display);
     }
 
     void commandLine_data() {

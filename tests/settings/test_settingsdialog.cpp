@@ -882,6 +882,11 @@ void TestSettingsDialog::newLedger_existingLedgersNameAskedFirst() {
              QByteArray::fromStdString(ledger::formatStartupFile(0, "household")));
     before.remove(QStringLiteral("M_sys"));
     QCOMPARE(after, before);
+
+    // Its files are now the loaded ledger's own: its OK asks nothing.
+    QTest::mouseClick(D<QPushButton>(f.open(), "Command1"), Qt::LeftButton);
+    QVERIFY(f.gone());
+    QCOMPARE(takeShown().size(), 0);
 }
 
 void TestSettingsDialog::newLedger_nameTooLongForTheFileSystemRefused() {
@@ -1210,6 +1215,12 @@ void TestSettingsDialog::typedDoubleQuoteRefusedWithWarning() {
     QCOMPARE(shown[0].icon, platform::Icon::Exclamation);
     QCOMPARE(shown[0].buttons, platform::Buttons::OK);
     if (box == "Combo3") QCOMPARE(f.state.currencyUnit, std::string("ab"));
+
+    // Pasted, it becomes ” in the box, as the settings file keeps it, without a warning.
+    QApplication::clipboard()->setText(QStringLiteral("\"c"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("ab”c"));
+    QVERIFY(takeShown().isEmpty());
 }
 
 void TestSettingsDialog::categories_clearAllThenCancel() {
