@@ -15,7 +15,7 @@
 
 namespace {
 
-void Keystroke(QWidget* target, Qt::Key key, const QString& text) {
+void keystroke(QWidget* target, Qt::Key key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &press);
@@ -25,8 +25,8 @@ void Keystroke(QWidget* target, Qt::Key key, const QString& text) {
 // Types a digit and takes it back: two keystrokes per iteration, the box stays short.
 void typeAndErase(benchmark::State& state, QWidget* box) {
     for (auto _ : state) {
-        Keystroke(box, Qt::Key_7, QStringLiteral("7"));
-        Keystroke(box, Qt::Key_Backspace, QString());
+        keystroke(box, Qt::Key_7, QStringLiteral("7"));
+        keystroke(box, Qt::Key_Backspace, QString());
     }
     state.SetItemsProcessed(2 * state.iterations());
 }

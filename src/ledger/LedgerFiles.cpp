@@ -97,7 +97,7 @@ const char* ledgerNameFault(std::string_view name) {
     return nullptr;
 }
 
-SaveResult Save(const std::string& file, const std::string& bytes, bool replaced) {
+SaveResult saveBytes(const std::string& file, const std::string& bytes, bool replaced) {
     SaveResult result;
     result.charactersReplaced = replaced;
     std::string reason = replaceFile(file, bytes);
@@ -553,7 +553,7 @@ SaveResult saveLedgerData(LedgerState& m) {
     std::string bytes = formatLedgerData(m, &replaced);
     // The reader refuses larger files: such a save would leave a ledger that cannot open.
     if (bytes.size() > kMaxDataFileBytes) return refuse(file, kTooLarge);
-    SaveResult result = Save(file, bytes, replaced);
+    SaveResult result = saveBytes(file, bytes, replaced);
     if (result.ok) m.dataDirty = false;
     return result;
 }
@@ -567,7 +567,7 @@ SaveResult saveLedgerSettings(LedgerState& m, const std::vector<std::string>& ca
     bool replaced = false;
     std::string bytes = formatLedgerSettings(m, categories, &replaced);
     if (bytes.size() > kMaxSettingsFileBytes) return refuse(file, kTooLarge);
-    SaveResult result = Save(file, bytes, replaced);
+    SaveResult result = saveBytes(file, bytes, replaced);
     if (result.ok) m.settingsDirty = false;
     return result;
 }
@@ -672,7 +672,7 @@ SaveResult writeStartupFile(uint8_t autoLoad, const std::string& ledgerName) {
     if (!namesLocalFile(ledgerName)) return refuse(kStartupFileName, kBadName);
     bool replaced = false;
     std::string bytes = formatStartupFile(autoLoad, ledgerName, &replaced);
-    return Save(kStartupFileName, bytes, replaced);
+    return saveBytes(kStartupFileName, bytes, replaced);
 }
 
 bool holdsControlCharacter(std::string_view utf8) {

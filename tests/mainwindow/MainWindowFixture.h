@@ -53,17 +53,19 @@ struct MainWindowFixture {
     }
 
     template <typename T = QWidget>
-    T* W(const QString& name) const {
+    T* control(const QString& name) const {
         T* w = window->findChild<T*>(name);
         if (w == nullptr) qFatal("no control %s", qPrintable(name));
         return w;
     }
-    QLineEdit* amountBox(int i) const { return W<QLineEdit>(QStringLiteral("money(%1)").arg(i)); }
-    QLabel* rowCaption(int i) const { return W<QLabel>(QStringLiteral("Label(%1)").arg(i)); }
-    QAction* Action(const QString& name) const { return W<QAction>(name); }
-    QString total() const { return W<QLabel>(QStringLiteral("Label4"))->text(); }
+    QLineEdit* amountBox(int i) const {
+        return control<QLineEdit>(QStringLiteral("money(%1)").arg(i));
+    }
+    QLabel* rowCaption(int i) const { return control<QLabel>(QStringLiteral("Label(%1)").arg(i)); }
+    QAction* action(const QString& name) const { return control<QAction>(name); }
+    QString total() const { return control<QLabel>(QStringLiteral("Label4"))->text(); }
     void click(const QString& name) const {
-        QTest::mouseClick(W<QPushButton>(name), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton);
     }
     // Types the text key by key; characters beyond Latin-1 arrive as typed text alone.
     void type(int row, const QString& keys) const {

@@ -45,7 +45,7 @@ class TestAccessibleNames : public QObject {
         f.start();
         f.click(QStringLiteral("Command1"));  // rows 6 and 7 are built later than the first five
         f.click(QStringLiteral("Command1"));
-        QWidget* w = f.W(control);
+        QWidget* w = f.control(control);
         // On Linux a combo box itself is heard by its text; the name goes with its edit
         // field, which has the focus.
         if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
@@ -59,7 +59,7 @@ class TestAccessibleNames : public QObject {
         f.rowCaption(3)->setText(QStringLiteral("食費"));
         QCOMPARE(spokenName(f.rowCaption(3)), QStringLiteral("食費"));
         QCOMPARE(spokenDescription(f.rowCaption(3)), QStringLiteral("3行目の項目"));
-        QCOMPARE(spokenDescription(f.W(QStringLiteral("Check(1)"))),
+        QCOMPARE(spokenDescription(f.control(QStringLiteral("Check(1)"))),
                  QStringLiteral("2行目にいつも使う項目"));
     }
 

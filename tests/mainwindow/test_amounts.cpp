@@ -342,7 +342,7 @@ void TestAmounts::numberBoxesRefuseTheInputMethod() {
     for (int i = 1; i <= 6; ++i) names << QStringLiteral("Text%1").arg(i);  // date and range
     for (const QString& name : names) {
         QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
-        QApplication::sendEvent(f.W(name), &query);
+        QApplication::sendEvent(f.control(name), &query);
         QVERIFY2(!query.value(Qt::ImEnabled).toBool(), qPrintable(name));
         const auto hints = Qt::InputMethodHints(query.value(Qt::ImHints).toInt());
         QVERIFY2(hints & Qt::ImhFormattedNumbersOnly, qPrintable(name));
@@ -392,12 +392,12 @@ void TestAmounts::dailyTargetColours() {
     m.targetAmount = 3000;
     f.type(1, "1000");
     f.type(2, "2000");
-    QCOMPARE(textColor(f.W<QLabel>("Label4")), kBlack);
+    QCOMPARE(textColor(f.control<QLabel>("Label4")), kBlack);
     f.type(3, "1");
-    QCOMPARE(textColor(f.W<QLabel>("Label4")), kRed);
+    QCOMPARE(textColor(f.control<QLabel>("Label4")), kRed);
     for (int i = 1; i <= 5; ++i) QCOMPARE(textColor(f.rowCaption(i)), kBlack);
     f.key(3, Qt::Key_Backspace);
-    QCOMPARE(textColor(f.W<QLabel>("Label4")), kBlack);
+    QCOMPARE(textColor(f.control<QLabel>("Label4")), kBlack);
 
     // One category, 1000 a day: only the row of that category turns red.
     m.targetItem = 0;
@@ -409,7 +409,7 @@ void TestAmounts::dailyTargetColours() {
     QCOMPARE(textColor(f.rowCaption(4)), kRed);
     QCOMPARE(textColor(f.rowCaption(5)), kBlack);
     QCOMPARE(textColor(f.rowCaption(1)), kBlack);  // 1000 without a category
-    QCOMPARE(textColor(f.W<QLabel>("Label4")), kBlack);
+    QCOMPARE(textColor(f.control<QLabel>("Label4")), kBlack);
     m.targetItem = 1;  // the last category
     f.amountBox(5)->setText("1600");
     QCOMPARE(textColor(f.rowCaption(5)), kRed);
@@ -422,7 +422,7 @@ void TestAmounts::dailyTargetColours() {
     f.amountBox(2)->setText("-4000");
     f.amountBox(1)->setText("5000");
     QCOMPARE(f.total(), QStringLiteral("1000"));
-    QCOMPARE(textColor(f.W<QLabel>("Label4")), kBlack);
+    QCOMPARE(textColor(f.control<QLabel>("Label4")), kBlack);
     m.targetItem = 0;
     m.targetAmount = 1000;
     f.amountBox(4)->setText("1500");
@@ -439,7 +439,7 @@ void TestAmounts::dailyTargetColours() {
     for (ledger::TargetPeriod period : {ledger::TargetPeriod::Month, ledger::TargetPeriod::Year}) {
         m.targetPeriod = period;
         f.type(3, "500");
-        QCOMPARE(textColor(f.W<QLabel>("Label4")), kBlack);
+        QCOMPARE(textColor(f.control<QLabel>("Label4")), kBlack);
     }
 }
 

@@ -40,8 +40,8 @@ MainWindow& startWith(MainWindowFixture& f, ledger::TargetPeriod period, float t
 }
 
 bool choose(const MainWindowFixture& f, const QString& entry) {
-    emit f.W<QMenu>("menu02")->aboutToShow();
-    QAction* action = f.Action(entry);
+    emit f.control<QMenu>("menu02")->aboutToShow();
+    QAction* action = f.action(entry);
     if (!action->isEnabled()) return false;
     action->trigger();
     return true;
@@ -83,18 +83,18 @@ class TestChart : public QObject {
     void enabledOnlyWithASummary() {
         MainWindowFixture f;
         startWith(f, ledger::TargetPeriod::Month, 2500);
-        emit f.W<QMenu>("menu02")->aboutToShow();
-        QVERIFY(!f.Action("showChart")->isEnabled());
+        emit f.control<QMenu>("menu02")->aboutToShow();
+        QVERIFY(!f.action("showChart")->isEnabled());
         QVERIFY(choose(f, "menu2"));
-        QVERIFY(f.Action("showChart")->isEnabled());
+        QVERIFY(f.action("showChart")->isEnabled());
         f.click(QStringLiteral("Command(4)"));  // back to a day
-        QVERIFY(!f.Action("showChart")->isEnabled());
+        QVERIFY(!f.action("showChart")->isEnabled());
 
         // A new ledger empties the rows of a summary too.
         QVERIFY(choose(f, "menu2"));
-        emit f.W<QMenu>("menu00")->aboutToShow();
-        f.Action("menu1")->trigger();  // はい
-        QVERIFY(!f.Action("showChart")->isEnabled());
+        emit f.control<QMenu>("menu00")->aboutToShow();
+        f.action("menu1")->trigger();  // はい
+        QVERIFY(!f.action("showChart")->isEnabled());
     }
 
     void monthWithRedBarAndTarget() {
@@ -160,10 +160,10 @@ class TestChart : public QObject {
         startWith(f, ledger::TargetPeriod::Month, 1500);
         QVERIFY(choose(f, "menu2"));
         QVERIFY(choose(f, "menu9"));
-        f.W<QLineEdit>("Text3")->setText("6");
-        f.W<QLineEdit>("Text4")->setText("5");
-        f.W<QLineEdit>("Text5")->setText("6");
-        f.W<QLineEdit>("Text6")->setText("30");
+        f.control<QLineEdit>("Text3")->setText("6");
+        f.control<QLineEdit>("Text4")->setText("5");
+        f.control<QLineEdit>("Text5")->setText("6");
+        f.control<QLineEdit>("Text6")->setText("30");
         f.click(QStringLiteral("Command9"));
         QVERIFY(choose(f, "showChart"));
         QVERIFY(!drawn(*chartOf(f)).contains(QStringLiteral("target")));
@@ -204,10 +204,10 @@ class TestChart : public QObject {
         MainWindowFixture f;
         startWith(f, ledger::TargetPeriod::Month, 1500);
         QVERIFY(choose(f, "menu9"));
-        f.W<QLineEdit>("Text3")->setText("6");
-        f.W<QLineEdit>("Text4")->setText("5");
-        f.W<QLineEdit>("Text5")->setText("6");
-        f.W<QLineEdit>("Text6")->setText("30");
+        f.control<QLineEdit>("Text3")->setText("6");
+        f.control<QLineEdit>("Text4")->setText("5");
+        f.control<QLineEdit>("Text5")->setText("6");
+        f.control<QLineEdit>("Text6")->setText("30");
         f.click(QStringLiteral("Command9"));
         QVERIFY(choose(f, "showChart"));
         SummaryChart* chart = chartOf(f);

@@ -26,22 +26,24 @@ MainWindow& startWith(MainWindowFixture& f, const std::vector<std::string>& cate
     return w;
 }
 
-QCheckBox* Box(const MainWindowFixture& f, int i) {
-    return f.W<QCheckBox>(QStringLiteral("Check(%1)").arg(i));
+QCheckBox* favoriteBox(const MainWindowFixture& f, int i) {
+    return f.control<QCheckBox>(QStringLiteral("Check(%1)").arg(i));
 }
 
 void tick(const MainWindowFixture& f, int i) {
-    QCheckBox* box = Box(f, i);
+    QCheckBox* box = favoriteBox(f, i);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
-QGroupBox* panel(const MainWindowFixture& f) { return f.W<QGroupBox>(QStringLiteral("Frame2")); }
+QGroupBox* panel(const MainWindowFixture& f) {
+    return f.control<QGroupBox>(QStringLiteral("Frame2"));
+}
 
 // Enabled, caption, ticked of the ten boxes, as "e食費+" / "d-" strings.
-QStringList Boxes(const MainWindowFixture& f) {
+QStringList boxStates(const MainWindowFixture& f) {
     QStringList out;
     for (int i = 0; i < 10; ++i) {
-        QCheckBox* box = Box(f, i);
+        QCheckBox* box = favoriteBox(f, i);
         out << QString(box->isEnabled() ? "e" : "d") + box->text() + (box->isChecked() ? "+" : "-");
     }
     return out;
@@ -66,8 +68,8 @@ void TestFavoriteRows::okStoresTicksByPosition() {
     MainWindowFixture f;
     MainWindow& w = startWith(f, {"食費", "光熱費", "交通費"}, {0, 0, 2, 0, 0, 0, 0, 7, 0, 0, 10});
     w.favoriteRowsAction->trigger();
-    QCOMPARE(Boxes(f), (QStringList{"e食費-", "e光熱費+", "e交通費-", "d-", "d-", "d-", "d-", "d-",
-                                    "d-", "d-"}));
+    QCOMPARE(boxStates(f), (QStringList{"e食費-", "e光熱費+", "e交通費-", "d-", "d-", "d-", "d-",
+                                        "d-", "d-", "d-"}));
     tick(f, 0);
     tick(f, 1);
     tick(f, 2);
@@ -79,8 +81,8 @@ void TestFavoriteRows::okStoresTicksByPosition() {
     QCOMPARE(f.state->dataDirty, false);
     QVERIFY(!panel(f)->isVisible());
     for (int i = 0; i < 10; ++i) {
-        QVERIFY(!Box(f, i)->isEnabled());
-        QVERIFY(Box(f, i)->text().isEmpty());
+        QVERIFY(!favoriteBox(f, i)->isEnabled());
+        QVERIFY(favoriteBox(f, i)->text().isEmpty());
     }
     // The rows on screen stay until a day is shown again.
     QVERIFY(f.rowCaption(1)->text().isEmpty());
@@ -108,8 +110,8 @@ void TestFavoriteRows::clickAnywhereOnTheBoxTicks() {
     QFETCH(QString, where);
     MainWindowFixture f;
     startWith(f, {"食費", "光熱費"}, {});
-    f.Action(QStringLiteral("menu7"))->trigger();
-    QCheckBox* box = Box(f, 0);
+    f.action(QStringLiteral("menu7"))->trigger();
+    QCheckBox* box = favoriteBox(f, 0);
     const QPoint at = where == "right" ? QPoint(box->width() - 2, box->height() / 2)
                                        : QPoint(box->width() / 2, box->height() - 1);
     QTest::mouseClick(box, Qt::LeftButton, {}, at);
@@ -129,11 +131,11 @@ void TestFavoriteRows::cancelStoresNothing() {
     const std::array<uint8_t, ledger::kRows> unchanged{0, 1, 0};
     QVERIFY(f.state->favoriteCodes == unchanged);
     QCOMPARE(f.state->settingsDirty, false);
-    QVERIFY(!Box(f, 0)->isEnabled());
-    QVERIFY(Box(f, 1)->text().isEmpty());
+    QVERIFY(!favoriteBox(f, 0)->isEnabled());
+    QVERIFY(favoriteBox(f, 1)->text().isEmpty());
 
     w.favoriteRowsAction->trigger();
-    QCOMPARE(Boxes(f).mid(0, 3), (QStringList{"e食費+", "e光熱費-", "d-"}));
+    QCOMPARE(boxStates(f).mid(0, 3), (QStringList{"e食費+", "e光熱費-", "d-"}));
 }
 
 void TestFavoriteRows::heightFollowsTheRows() {
@@ -146,7 +148,7 @@ void TestFavoriteRows::heightFollowsTheRows() {
     }
     QCOMPARE(twipsTop(panel(f)), 960);
     QCOMPARE(twipsTop(panel(f)) + twipsHeight(panel(f)),
-             twipsTop(f.W<QLabel>(QStringLiteral("Label4"))) + 375);
+             twipsTop(f.control<QLabel>(QStringLiteral("Label4"))) + 375);
     // It lies in front of the rows it covers.
     const QPoint overRow = f.amountBox(8)->geometry().center();
     QWidget* hit = w.centralWidget()->childAt(overRow);
@@ -162,7 +164,7 @@ void TestFavoriteRows::ticksAfterTheListShrank() {
     MainWindowFixture f;
     MainWindow& w = startWith(f, {"食費", "光熱費", "交通費"}, {0, 1, 0, 3});
     w.favoriteRowsAction->trigger();
-    QCOMPARE(Boxes(f).mid(0, 4), (QStringList{"e食費+", "e光熱費-", "e交通費+", "d-"}));
+    QCOMPARE(boxStates(f).mid(0, 4), (QStringList{"e食費+", "e光熱費-", "e交通費+", "d-"}));
     f.click(QStringLiteral("Command8"));
 
     // Another ledger with two categories, whose file still holds code 3 for row 3.
@@ -173,13 +175,13 @@ void TestFavoriteRows::ticksAfterTheListShrank() {
     two.favoriteCodes = {0, 0, 2, 3};
     MainWindowFixture::writeLedger(two, {"住居", "日用品"}, false);
     w.openAction->trigger();
-    auto* list = f.W<QListWidget>(QStringLiteral("File1"));
+    auto* list = f.control<QListWidget>(QStringLiteral("File1"));
     list->setCurrentItem(list->findItems(QStringLiteral("two.kzd"), Qt::MatchExactly).value(0));
     f.click(QStringLiteral("Command3"));
     QCOMPARE(f.state->lastCategoryIndex, 1);
 
     w.favoriteRowsAction->trigger();
-    QCOMPARE(Boxes(f),
+    QCOMPARE(boxStates(f),
              (QStringList{"e住居-", "e日用品+", "d-", "d-", "d-", "d-", "d-", "d-", "d-", "d-"}));
     f.click(QStringLiteral("Command7"));
     const std::array<uint8_t, ledger::kRows> kept{0, 0, 2, 3};
@@ -196,7 +198,7 @@ void TestFavoriteRows::tenCategoriesUseEveryBox() {
     for (int i = 1; i <= 10; ++i) names.push_back("項目" + std::to_string(i));
     MainWindow& w = startWith(f, names, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10});
     w.favoriteRowsAction->trigger();
-    QCOMPARE(Boxes(f).value(9), QStringLiteral("e項目10+"));
+    QCOMPARE(boxStates(f).value(9), QStringLiteral("e項目10+"));
     tick(f, 9);
     tick(f, 0);
     f.click(QStringLiteral("Command7"));
@@ -206,7 +208,7 @@ void TestFavoriteRows::tenCategoriesUseEveryBox() {
     // A category count beyond the ten boxes never reaches past them.
     f.state->lastCategoryIndex = 12;
     w.favoriteRowsAction->trigger();
-    QCOMPARE(Boxes(f).value(9), QStringLiteral("e項目10-"));
+    QCOMPARE(boxStates(f).value(9), QStringLiteral("e項目10-"));
     tick(f, 9);
     f.click(QStringLiteral("Command7"));
     QCOMPARE(f.state->favoriteCodes[10], 10);

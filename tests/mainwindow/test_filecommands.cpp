@@ -56,7 +56,9 @@ void writeBytes(const QString& file, const QByteArray& bytes) {
 // The record of June 15 in a data file: 31+29+31+30+31 records come before June 1.
 QByteArray june15(const QByteArray& data) { return data.split('\n').value(152 + 14).trimmed(); }
 
-QComboBox* combo(const MainWindowFixture& f) { return f.W<QComboBox>(QStringLiteral("Combo1")); }
+QComboBox* combo(const MainWindowFixture& f) {
+    return f.control<QComboBox>(QStringLiteral("Combo1"));
+}
 
 QStringList listed(const QListWidget* list) {
     QStringList names;
@@ -65,7 +67,7 @@ QStringList listed(const QListWidget* list) {
 }
 
 void choose(MainWindowFixture& f, const QString& file) {
-    auto* list = f.W<QListWidget>(QStringLiteral("File1"));
+    auto* list = f.control<QListWidget>(QStringLiteral("File1"));
     const QList<QListWidgetItem*> items = list->findItems(file, Qt::MatchExactly);
     QVERIFY2(items.size() == 1, qPrintable(file));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -138,8 +140,8 @@ void TestFileCommands::closing() {
     const QByteArray oldSettings = bytes(QStringLiteral("household_L"));
     f.type(2, QStringLiteral("250"));
     if (settingsChanged) {  // favourite row 2 ticked
-        f.Action(QStringLiteral("menu7"))->trigger();
-        QTest::mouseClick(f.W<QCheckBox>(QStringLiteral("Check(1)")), Qt::LeftButton, {},
+        f.action(QStringLiteral("menu7"))->trigger();
+        QTest::mouseClick(f.control<QCheckBox>(QStringLiteral("Check(1)")), Qt::LeftButton, {},
                           QPoint(6, 8));
         f.click(QStringLiteral("Command7"));
     }
@@ -176,8 +178,9 @@ void TestFileCommands::closing() {
 void TestFileCommands::closingWithOnlySettingsChangedAsksNothing() {
     MainWindowFixture f;
     MainWindow& w = startHousehold(f);
-    f.Action(QStringLiteral("menu7"))->trigger();
-    QTest::mouseClick(f.W<QCheckBox>(QStringLiteral("Check(2)")), Qt::LeftButton, {}, QPoint(6, 8));
+    f.action(QStringLiteral("menu7"))->trigger();
+    QTest::mouseClick(f.control<QCheckBox>(QStringLiteral("Check(2)")), Qt::LeftButton, {},
+                      QPoint(6, 8));
     f.click(QStringLiteral("Command7"));
     // Choosing a category and clearing a row's category change no data.
     combo(f)->setCurrentIndex(1);
@@ -185,7 +188,7 @@ void TestFileCommands::closingWithOnlySettingsChangedAsksNothing() {
     QTest::mouseDClick(f.rowCaption(1), Qt::LeftButton);
     QCOMPARE(f.state->dataDirty, false);
 
-    f.Action(QStringLiteral("end"))->trigger();
+    f.action(QStringLiteral("end"))->trigger();
     QVERIFY(!w.isVisible());
     QVERIFY(takeShown().isEmpty());
     QCOMPARE(bytes(QStringLiteral("household_L")).split('\n').value(1).trimmed(),
@@ -206,13 +209,13 @@ void TestFileCommands::openingAsksAboutUnsavedAmounts() {
     f.type(1, QStringLiteral("5"));  // 12005
 
     queueAnswer(answer);
-    f.Action(QStringLiteral("menu4"))->trigger();
+    f.action(QStringLiteral("menu4"))->trigger();
     const QList<platform::ShownMessage> shown = takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, kSaveQuestion);
     QCOMPARE(shown[0].title, QStringLiteral("保存確認"));
     QCOMPARE(shown[0].buttons, Buttons::YesNo);
-    QVERIFY(f.W<QGroupBox>(QStringLiteral("Frame1"))->isVisible());
+    QVERIFY(f.control<QGroupBox>(QStringLiteral("Frame1"))->isVisible());
     if (answer == Answer::Yes) {
         QCOMPARE(june15(bytes(QStringLiteral("household.kzd"))),
                  QByteArray("1,12005,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\""));
@@ -224,10 +227,10 @@ void TestFileCommands::openingAsksAboutUnsavedAmounts() {
 
     // Cancel only hides the panel; opening again without changes asks nothing.
     f.click(QStringLiteral("Command6"));
-    QVERIFY(!f.W<QGroupBox>(QStringLiteral("Frame1"))->isVisible());
+    QVERIFY(!f.control<QGroupBox>(QStringLiteral("Frame1"))->isVisible());
     QCOMPARE(f.amountBox(1)->text(), QStringLiteral("12005"));
     if (answer == Answer::Yes) {
-        f.Action(QStringLiteral("menu4"))->trigger();
+        f.action(QStringLiteral("menu4"))->trigger();
         QVERIFY(takeShown().isEmpty());
     }
 }
@@ -237,15 +240,15 @@ void TestFileCommands::fileListIsReadAfreshInNameOrder() {
     startHousehold(f);
     for (const char* name : {"b.kzd", "C.kzd", "a.kzd", "a.txt", "B.KZD"}) writeBytes(name, "x");
     QVERIFY(QDir().mkdir(QStringLiteral("folder.kzd")));
-    f.Action(QStringLiteral("menu4"))->trigger();
-    auto* list = f.W<QListWidget>(QStringLiteral("File1"));
+    f.action(QStringLiteral("menu4"))->trigger();
+    auto* list = f.control<QListWidget>(QStringLiteral("File1"));
     QCOMPARE(listed(list), (QStringList{"a.kzd", "b.kzd", "C.kzd", "household.kzd"}));
     QVERIFY(list->selectedItems().isEmpty());
     f.click(QStringLiteral("Command6"));
 
     writeBytes(QStringLiteral("c.kzd"), "x");
     QFile::remove(QStringLiteral("a.kzd"));
-    f.Action(QStringLiteral("menu4"))->trigger();
+    f.action(QStringLiteral("menu4"))->trigger();
     QCOMPARE(listed(list), (QStringList{"b.kzd", "c.kzd", "C.kzd", "household.kzd"}));
 }
 
@@ -256,8 +259,8 @@ void TestFileCommands::fileListShowsHiddenLedgers() {
         ledger::LedgerState m = makeLedger(name, 6);
         MainWindowFixture::writeLedger(m, {"住居"}, false);
     }
-    f.Action(QStringLiteral("menu4"))->trigger();
-    QCOMPARE(listed(f.W<QListWidget>(QStringLiteral("File1"))),
+    f.action(QStringLiteral("menu4"))->trigger();
+    QCOMPARE(listed(f.control<QListWidget>(QStringLiteral("File1"))),
              (QStringList{".h.kzd", ".kzd", "household.kzd"}));
 
     choose(f, QStringLiteral(".kzd"));
@@ -288,19 +291,19 @@ void TestFileCommands::openingLedgerWhileEightRowsAreShown() {
     MainWindowFixture::writeLedger(other, {"住居", "日用品"}, false);
 
     queueAnswer(Answer::No);
-    f.Action(QStringLiteral("menu4"))->trigger();
+    f.action(QStringLiteral("menu4"))->trigger();
     takeShown();
-    auto* frame = f.W<QGroupBox>(QStringLiteral("Frame1"));
+    auto* frame = f.control<QGroupBox>(QStringLiteral("Frame1"));
     QCOMPARE(twipsHeight(frame), 4335 + 3 * 480);
     QCOMPARE(twipsTop(frame), 960);
     QCOMPARE(twipsTop(frame) + twipsHeight(frame),
-             twipsTop(f.W<QLabel>(QStringLiteral("Label4"))) + 375);
+             twipsTop(f.control<QLabel>(QStringLiteral("Label4"))) + 375);
     // The panel lies above the rows it covers.
     QWidget* client = w.centralWidget();
     const QPoint overRow = f.amountBox(8)->geometry().center();
     QVERIFY(frame->isAncestorOf(client->childAt(overRow)) || client->childAt(overRow) == frame);
     queueAnswer(Answer::No);
-    f.Action(QStringLiteral("menu4"))->trigger();  // the same height again
+    f.action(QStringLiteral("menu4"))->trigger();  // the same height again
     takeShown();
     QCOMPARE(twipsHeight(frame), 4335 + 3 * 480);
 
@@ -322,16 +325,16 @@ void TestFileCommands::openingLedgerWhileEightRowsAreShown() {
         QCOMPARE(f.amountBox(i)->text(), amounts[i - 1]);
     }
     QCOMPARE(f.total(), QStringLiteral("500"));
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ドル"));
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ドル"));
     QVERIFY(f.amountBox(1)->hasFocus());
 }
 
 void TestFileCommands::readWithoutSelectionDoesNothing() {
     MainWindowFixture f;
     MainWindow& w = startHousehold(f);
-    f.Action(QStringLiteral("menu4"))->trigger();
+    f.action(QStringLiteral("menu4"))->trigger();
     f.click(QStringLiteral("Command3"));
-    QVERIFY(f.W<QGroupBox>(QStringLiteral("Frame1"))->isVisible());
+    QVERIFY(f.control<QGroupBox>(QStringLiteral("Frame1"))->isVisible());
     QVERIFY(takeShown().isEmpty());
     QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳　[household]"));
     QCOMPARE(f.rowCaption(1)->text(), QStringLiteral("食費"));
@@ -381,7 +384,7 @@ void TestFileCommands::damagedLedgerChangesNothing() {
     const ledger::LedgerState before = *f.state;
 
     queueAnswer(Answer::No);
-    f.Action(QStringLiteral("menu4"))->trigger();
+    f.action(QStringLiteral("menu4"))->trigger();
     takeShown();
     choose(f, QStringLiteral("bad.kzd"));
     f.click(QStringLiteral("Command3"));
@@ -392,7 +395,7 @@ void TestFileCommands::damagedLedgerChangesNothing() {
     QCOMPARE(shown[0].title, QStringLiteral("エラー"));
     QCOMPARE(shown[0].icon, Icon::Exclamation);
     // The window and the ledger in memory are as they were; the panel stays for another pick.
-    QVERIFY(f.W<QGroupBox>(QStringLiteral("Frame1"))->isVisible());
+    QVERIFY(f.control<QGroupBox>(QStringLiteral("Frame1"))->isVisible());
     QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳　[household]"));
     QCOMPARE(f.state->rowCount, 6);
     QCOMPARE(combo(f)->count(), 3);
@@ -438,7 +441,7 @@ void TestFileCommands::savingShowsTheLedgerName() {
                    "\"食費\"\r\n\"光熱費\"\r\n\"交通費\"\r\n"));
 
     // The menu entry does the same, with nothing changed too.
-    f.Action(QStringLiteral("menu3"))->trigger();
+    f.action(QStringLiteral("menu3"))->trigger();
     QCOMPARE(takeShown().size(), 1);
 }
 
@@ -447,7 +450,7 @@ void TestFileCommands::failedSaveKeepsFlagsAndOldFile() {
     startHousehold(f);
     const QByteArray oldData = bytes(QStringLiteral("household.kzd"));
     f.type(2, QStringLiteral("250"));
-    f.Action(QStringLiteral("menu7"))->trigger();
+    f.action(QStringLiteral("menu7"))->trigger();
     f.click(QStringLiteral("Command7"));
     // The settings file's name is taken by a folder: it cannot be replaced.
     QFile::remove(QStringLiteral("household_L"));
@@ -476,9 +479,9 @@ void TestFileCommands::failedSaveKeepsFlagsAndOldFile() {
 
     // Opening another ledger is not offered while the settings cannot be saved.
     queueAnswer(Answer::No);
-    f.Action(QStringLiteral("menu4"))->trigger();
+    f.action(QStringLiteral("menu4"))->trigger();
     QCOMPARE(takeShown().size(), 2);  // the question, then the failure
-    QVERIFY(!f.W<QGroupBox>(QStringLiteral("Frame1"))->isVisible());
+    QVERIFY(!f.control<QGroupBox>(QStringLiteral("Frame1"))->isVisible());
 
     // Once the way is clear the same ledger saves.
     QVERIFY(QDir().rmdir(QStringLiteral("household_L")));
@@ -547,8 +550,8 @@ void TestFileCommands::failedSaveWhileClosingAsksToQuit() {
     MainWindow& w = startHousehold(f);
     QString failing;
     if (settingsFileIsFolder) {  // only the favourite rows changed: nothing is asked first
-        f.Action(QStringLiteral("menu7"))->trigger();
-        QTest::mouseClick(f.W<QCheckBox>(QStringLiteral("Check(1)")), Qt::LeftButton, {},
+        f.action(QStringLiteral("menu7"))->trigger();
+        QTest::mouseClick(f.control<QCheckBox>(QStringLiteral("Check(1)")), Qt::LeftButton, {},
                           QPoint(6, 8));
         f.click(QStringLiteral("Command7"));
         QVERIFY(QFile::remove(QStringLiteral("household_L")));
@@ -637,14 +640,14 @@ void TestFileCommands::newLedger() {
     f.state->itemAmounts[2][29][10] = 3;
 
     queueAnswer(Answer::No);
-    f.Action(QStringLiteral("menu1"))->trigger();
+    f.action(QStringLiteral("menu1"))->trigger();
     QCOMPARE(takeShown().size(), 1);
     QCOMPARE(f.amountBox(2)->text(), QStringLiteral("250"));
     QCOMPARE(f.state->ledgerName, std::string("household"));
     QVERIFY(w.findChild<QDialog*>(QStringLiteral("Form2")) == nullptr);
 
     queueAnswer(Answer::Yes);
-    f.Action(QStringLiteral("menu1"))->trigger();
+    f.action(QStringLiteral("menu1"))->trigger();
     const QList<platform::ShownMessage> shown = takeShown();
     QCOMPARE(shown.size(), 1);  // no question about the unsaved amounts
     QCOMPARE(shown[0].text, QStringLiteral("現在の状態を初期化します"));
@@ -675,7 +678,7 @@ void TestFileCommands::newLedger() {
     QCOMPARE(combo(f)->count(), 3);
     QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳　[household]"));
     QCOMPARE(f.state->currencyUnit, std::string("円"));
-    QVERIFY(f.Action(QStringLiteral("menu3"))->isEnabled());
+    QVERIFY(f.action(QStringLiteral("menu3"))->isEnabled());
 
     auto* dialog = w.findChild<QDialog*>(QStringLiteral("Form2"));
     QVERIFY(dialog != nullptr);
@@ -695,21 +698,21 @@ void TestFileCommands::memoMarkerFollowsTheLedger() {
     MainWindowFixture::writeLedger(other, {"食費"}, false);
     f.start();
     takeShown();
-    auto* marker = f.W<QLabel>(QStringLiteral("Label8"));
+    auto* marker = f.control<QLabel>(QStringLiteral("Label8"));
     QVERIFY(marker->isVisible());
 
-    f.Action(QStringLiteral("menu4"))->trigger();
+    f.action(QStringLiteral("menu4"))->trigger();
     choose(f, QStringLiteral("other.kzd"));
     f.click(QStringLiteral("Command3"));
     QVERIFY(!marker->isVisible());
 
-    f.Action(QStringLiteral("menu4"))->trigger();
+    f.action(QStringLiteral("menu4"))->trigger();
     choose(f, QStringLiteral("household.kzd"));
     f.click(QStringLiteral("Command3"));
     QVERIFY(marker->isVisible());
 
     queueAnswer(Answer::Yes);
-    f.Action(QStringLiteral("menu1"))->trigger();
+    f.action(QStringLiteral("menu1"))->trigger();
     QVERIFY(!marker->isVisible());
 }
 
@@ -727,13 +730,13 @@ void TestFileCommands::openingALedgerDiscardsTheOpenSettingsDialog() {
     MainWindowFixture::writeLedger(other, {"住居", "日用品"}, false);
 
     f.state->favoriteCodes[1] = 1;
-    f.Action(QStringLiteral("menu7"))->trigger();
-    auto* favorites = f.W<QGroupBox>(QStringLiteral("Frame2"));
+    f.action(QStringLiteral("menu7"))->trigger();
+    auto* favorites = f.control<QGroupBox>(QStringLiteral("Frame2"));
     QVERIFY(favorites->isVisible());
-    f.Action(QStringLiteral("menu6"))->trigger();
+    f.action(QStringLiteral("menu6"))->trigger();
     QDialog* dialog = w.findChild<QDialog*>(QStringLiteral("Form2"));
     QVERIFY(dialog && dialog->isVisible());
-    f.Action(QStringLiteral("menu4"))->trigger();
+    f.action(QStringLiteral("menu4"))->trigger();
     choose(f, QStringLiteral("other.kzd"));
     f.click(QStringLiteral("Command3"));
     QCOMPARE(f.state->ledgerName, std::string("other"));

@@ -11,9 +11,9 @@ namespace {
 
 // Chooses an entry of the help menu as a person would: the menu opens, then the entry.
 void choose(MainWindowFixture& f, const QString& entry) {
-    auto* menu = f.W<QMenu>(QStringLiteral("menu03"));
+    auto* menu = f.control<QMenu>(QStringLiteral("menu03"));
     emit menu->aboutToShow();
-    QAction* action = f.Action(entry);
+    QAction* action = f.action(entry);
     QVERIFY(action->isEnabled());
     action->trigger();
 }

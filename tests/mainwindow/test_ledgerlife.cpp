@@ -14,7 +14,7 @@ using platform::testing::takeShown;
 namespace {
 
 template <typename T = QWidget>
-T* D(SettingsDialog* dialog, const char* name) {
+T* dialogControl(SettingsDialog* dialog, const char* name) {
     T* w = dialog->findChild<T*>(QString::fromLatin1(name));
     if (w == nullptr) qFatal("no dialog control %s", name);
     return w;
@@ -88,52 +88,52 @@ void TestLedgerLife::newLedgerToReopenedLedger() {
     QVERIFY(takeShown().isEmpty());  // no startup file: a quiet start without a ledger
     QCOMPARE(w->windowTitle(), QStringLiteral("ミルテ帳"));
     for (const char* name : {"menu2", "menu3", "menu5", "menu6", "menu7", "menu8", "menu9"}) {
-        QVERIFY2(!f.Action(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY2(!f.action(QString::fromLatin1(name))->isEnabled(), name);
     }
 
     // 新規: the question, then the dialog for a new ledger.
-    f.Action(QStringLiteral("menu1"))->trigger();
+    f.action(QStringLiteral("menu1"))->trigger();
     QCOMPARE(takeShown().value(0).text, QStringLiteral("現在の状態を初期化します"));
     SettingsDialog* d = w->findChild<SettingsDialog*>(QStringLiteral("Form2"));
     QVERIFY(d != nullptr);
     QVERIFY(d->isVisible());
-    auto* list = D<QListWidget>(d, "List1");
+    auto* list = dialogControl<QListWidget>(d, "List1");
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(0)->text(), QStringLiteral("食費"));
     QCOMPARE(list->item(1)->text(), QStringLiteral("光熱費"));
 
-    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
-    QTest::mouseClick(D<QCheckBox>(d, "Check2"), Qt::LeftButton, {}, QPoint(6, 10));
+    retype(dialogControl<QLineEdit>(d, "Text3"), QStringLiteral("household"));
+    QTest::mouseClick(dialogControl<QCheckBox>(d, "Check2"), Qt::LeftButton, {}, QPoint(6, 10));
     // 交通費 goes in ahead of the selected 光熱費.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
-    retype(D<QLineEdit>(d, "Text4"), QStringLiteral("交通費"));
-    QTest::mouseClick(D<QPushButton>(d, "Command3"), Qt::LeftButton);
+    retype(dialogControl<QLineEdit>(d, "Text4"), QStringLiteral("交通費"));
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command3"), Qt::LeftButton);
     QCOMPARE(list->item(1)->text(), QStringLiteral("交通費"));
     QCOMPARE(list->item(2)->text(), QStringLiteral("光熱費"));
-    retype(D<QLineEdit>(d, "Text1"), QStringLiteral("6"));
-    pick(D<QComboBox>(d, "Combo1"), 1);  // 月
-    pick(D<QComboBox>(d, "Combo2"), 1);  // 交通費
-    retype(D<QLineEdit>(d, "Text2"), QStringLiteral("30000"));
-    retype(D<QLineEdit>(d, "Text5"), QStringLiteral("25"));
-    retype(D<QComboBox>(d, "Combo3")->lineEdit(), QStringLiteral("えん"));
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    retype(dialogControl<QLineEdit>(d, "Text1"), QStringLiteral("6"));
+    pick(dialogControl<QComboBox>(d, "Combo1"), 1);  // 月
+    pick(dialogControl<QComboBox>(d, "Combo2"), 1);  // 交通費
+    retype(dialogControl<QLineEdit>(d, "Text2"), QStringLiteral("30000"));
+    retype(dialogControl<QLineEdit>(d, "Text5"), QStringLiteral("25"));
+    retype(dialogControl<QComboBox>(d, "Combo3")->lineEdit(), QStringLiteral("えん"));
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
     QVERIFY(takeShown().isEmpty());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(w->findChild<SettingsDialog*>() == nullptr);
 
     for (const char* name : {"menu2", "menu3", "menu5", "menu6", "menu7", "menu9"}) {
-        QVERIFY2(f.Action(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY2(f.action(QString::fromLatin1(name))->isEnabled(), name);
     }
-    QVERIFY(!f.Action(QStringLiteral("menu8"))->isEnabled());
-    QVERIFY(f.W<QPushButton>(QStringLiteral("Command5"))->isEnabled());
-    auto* combo = f.W<QComboBox>(QStringLiteral("Combo1"));
+    QVERIFY(!f.action(QStringLiteral("menu8"))->isEnabled());
+    QVERIFY(f.control<QPushButton>(QStringLiteral("Command5"))->isEnabled());
+    auto* combo = f.control<QComboBox>(QStringLiteral("Combo1"));
     QVERIFY(combo->isEnabled());
     QCOMPARE(combo->count(), 3);
     QCOMPARE(bytes(QStringLiteral("M_sys")), QByteArray("1,\"household\"\r\n"));
     const QString targetLine = QStringLiteral("目標：月の交通費は30000円以内におさえるぞ！");
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(), targetLine);
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ￥"));
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label7"))->text(), targetLine);
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ￥"));
 
     // June 15: 食費 1200 and 交通費 350; June 16: 光熱費 800.
     QTest::mouseClick(f.rowCaption(1), Qt::LeftButton);
@@ -173,8 +173,8 @@ void TestLedgerLife::newLedgerToReopenedLedger() {
     w = &f.start();
     QVERIFY(takeShown().isEmpty());
     QCOMPARE(w->windowTitle(), QStringLiteral("ミルテ帳　[household]"));
-    QCOMPARE(f.W<QLineEdit>(QStringLiteral("Text1"))->text(), QStringLiteral("6"));
-    QCOMPARE(f.W<QLineEdit>(QStringLiteral("Text2"))->text(), QStringLiteral("15"));
+    QCOMPARE(f.control<QLineEdit>(QStringLiteral("Text1"))->text(), QStringLiteral("6"));
+    QCOMPARE(f.control<QLineEdit>(QStringLiteral("Text2"))->text(), QStringLiteral("15"));
     QCOMPARE(f.state->rowCount, 6);
     const QStringList labels{"食費", "交通費", "", "", "", ""};
     const QStringList amounts{"1200", "350", "", "", "", ""};
@@ -183,8 +183,8 @@ void TestLedgerLife::newLedgerToReopenedLedger() {
         QCOMPARE(f.amountBox(i)->text(), amounts[i - 1]);
     }
     QCOMPARE(f.total(), QStringLiteral("1550"));
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(), targetLine);
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ￥"));
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label7"))->text(), targetLine);
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ￥"));
     f.click(QStringLiteral("Command(4)"));
     QCOMPARE(f.rowCaption(1)->text(), QStringLiteral("光熱費"));
     QCOMPARE(f.amountBox(1)->text(), QStringLiteral("800"));

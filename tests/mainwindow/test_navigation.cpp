@@ -20,8 +20,8 @@ MainWindow& startOn(MainWindowFixture& f, int month, int day) {
     return w;
 }
 
-QString monthBoxText(const MainWindowFixture& f) { return f.W<QLineEdit>("Text1")->text(); }
-QString dayBoxText(const MainWindowFixture& f) { return f.W<QLineEdit>("Text2")->text(); }
+QString monthBoxText(const MainWindowFixture& f) { return f.control<QLineEdit>("Text1")->text(); }
+QString dayBoxText(const MainWindowFixture& f) { return f.control<QLineEdit>("Text2")->text(); }
 
 }  // namespace
 
@@ -112,7 +112,7 @@ void TestNavigation::entriesSurviveSteppingAwayAndBack() {
     startOn(f, 12, 31);
     ledger::LedgerState& m = *f.state;
     QTest::mouseClick(f.rowCaption(2), Qt::LeftButton);
-    emit f.W<QComboBox>("Combo1")->activated(2);
+    emit f.control<QComboBox>("Combo1")->activated(2);
     f.type(1, "1500");
     f.type(2, "250.5");
     f.type(3, "12円");
@@ -184,7 +184,7 @@ void TestNavigation::memoMarkerFollowsTheDay() {
     MainWindowFixture f;
     startOn(f, 6, 15);
     f.state->dayMemos[6][16] = "病院";
-    auto* marker = f.W<QLabel>("Label8");
+    auto* marker = f.control<QLabel>("Label8");
     f.click("Command(4)");
     QVERIFY(marker->isVisible());
     f.click("Command(4)");
@@ -225,13 +225,13 @@ void TestNavigation::returnFromMonthSummary() {
     m.itemAmounts[shownMonth.toInt()][day.toInt()][1] = 321;
 
     // A month summary as the summaries leave it: day box empty, totals in the rows, red.
-    f.W<QLineEdit>("Text1")->setText(shownMonth);
-    f.W<QLineEdit>("Text2")->clear();
+    f.control<QLineEdit>("Text1")->setText(shownMonth);
+    f.control<QLineEdit>("Text2")->clear();
     m.viewMode = ledger::ViewMode::Month;
     while (m.rowCount < summaryRows) w.addRow();
     f.amountBox(2)->setText("5000");
     f.rowCaption(2)->setText("光熱費");
-    mainwindow::setTextColor(f.W<QLabel>("Label4"), kRed);
+    mainwindow::setTextColor(f.control<QLabel>("Label4"), kRed);
     mainwindow::setTextColor(f.rowCaption(2), kRed);
 
     f.click(QStringLiteral("Command(%1)").arg(arrow));
@@ -241,7 +241,7 @@ void TestNavigation::returnFromMonthSummary() {
     QCOMPARE(int(m.rowCount), rows);
     QCOMPARE(int(m.startRowCount), startRows);  // the setting is not changed
     QCOMPARE(platform::twips(w.centralWidget()->height()), 5430 + (rows - 5) * 480);
-    QCOMPARE(textColor(f.W<QLabel>("Label4")), kBlack);
+    QCOMPARE(textColor(f.control<QLabel>("Label4")), kBlack);
     for (int i = 1; i <= rows; ++i) QCOMPARE(textColor(f.rowCaption(i)), kBlack);
     QCOMPARE(f.amountBox(1)->text(), QStringLiteral("321"));
     QCOMPARE(f.amountBox(2)->text(), QString());
@@ -254,8 +254,8 @@ void TestNavigation::returnFromYearSummary() {
     MainWindowFixture f;
     startOn(f, 7, 20);
     ledger::LedgerState& m = *f.state;
-    f.W<QLineEdit>("Text1")->clear();
-    f.W<QLineEdit>("Text2")->clear();
+    f.control<QLineEdit>("Text1")->clear();
+    f.control<QLineEdit>("Text2")->clear();
     m.viewMode = ledger::ViewMode::Year;
     f.amountBox(1)->setText("100");
 
@@ -263,8 +263,8 @@ void TestNavigation::returnFromYearSummary() {
     QCOMPARE(monthBoxText(f), QStringLiteral("7"));
     QCOMPARE(dayBoxText(f), QStringLiteral("20"));
     QCOMPARE(m.viewMode, ledger::ViewMode::Day);
-    QVERIFY(f.Action("menu2")->isEnabled());
-    QVERIFY(f.Action("menu8")->isEnabled());
+    QVERIFY(f.action("menu2")->isEnabled());
+    QVERIFY(f.action("menu8")->isEnabled());
     QCOMPARE(m.itemAmounts[7][0][1], 100.0f);  // stored once the month was taken
 }
 
@@ -274,8 +274,8 @@ void TestNavigation::monthArrowsInMonthView() {
     ledger::LedgerState& m = *f.state;
 
     // From the year view a month arrow becomes the month view of the next month.
-    f.W<QLineEdit>("Text1")->clear();
-    f.W<QLineEdit>("Text2")->clear();
+    f.control<QLineEdit>("Text1")->clear();
+    f.control<QLineEdit>("Text2")->clear();
     m.viewMode = ledger::ViewMode::Year;
     f.click("Command(2)");
     QCOMPARE(monthBoxText(f), QStringLiteral("8"));
@@ -283,7 +283,7 @@ void TestNavigation::monthArrowsInMonthView() {
     QCOMPARE(m.viewMode, ledger::ViewMode::Month);
 
     // In the month view the month wraps and no day is shown.
-    f.W<QLineEdit>("Text1")->setText("1");
+    f.control<QLineEdit>("Text1")->setText("1");
     f.amountBox(3)->setText("42");
     f.click("Command(1)");
     QCOMPARE(monthBoxText(f), QStringLiteral("12"));

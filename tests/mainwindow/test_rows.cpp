@@ -38,7 +38,7 @@ class TestRows : public QObject {
         return w;
     }
     static void pick(MainWindowFixture& f, int position) {
-        emit f.W<QComboBox>("Combo1")->activated(position);
+        emit f.control<QComboBox>("Combo1")->activated(position);
     }
 };
 
@@ -59,8 +59,8 @@ void TestRows::addsRowsUpToTen() {
     QVERIFY(f.rowCaption(6)->isVisible() && f.amountBox(6)->isVisible());
     QCOMPARE(f.rowCaption(6)->font(), f.rowCaption(1)->font());
     QCOMPARE(f.amountBox(6)->alignment(), f.amountBox(1)->alignment());
-    QCOMPARE(twipsTop(f.W<QLabel>("Label3")), 5400);
-    QCOMPARE(twipsTop(f.W<QLabel>("Label4")), 5400);
+    QCOMPARE(twipsTop(f.control<QLabel>("Label3")), 5400);
+    QCOMPARE(twipsTop(f.control<QLabel>("Label4")), 5400);
     QCOMPARE(platform::twips(w.height() - windowHeight), 480);
     QCOMPARE(f.total(), QStringLiteral("100"));  // the total keeps its value
 
@@ -71,7 +71,7 @@ void TestRows::addsRowsUpToTen() {
     for (int i = 0; i < 6; ++i) f.click("Command1");
     QCOMPARE(int(f.state->rowCount), 10);
     QCOMPARE(twipsTop(f.rowCaption(10)), 2400 + 9 * 480);
-    QCOMPARE(twipsTop(f.W<QLabel>("Label4")), 7320);
+    QCOMPARE(twipsTop(f.control<QLabel>("Label4")), 7320);
     QCOMPARE(platform::twips(w.centralWidget()->height()), 5430 + 2400);
     QCOMPARE(platform::twips(w.height() - windowHeight), 2400);
     QVERIFY(w.findChild<QLabel*>("Label(11)") == nullptr);
@@ -96,7 +96,7 @@ void TestRows::removesLastRow() {
     QCOMPARE(backColor(f.rowCaption(2)), kSelected);  // the highlight stays where it was
     QCOMPARE(backColor(f.rowCaption(5)), kWhite);
     QCOMPARE(f.total(), QStringLiteral("50"));
-    QCOMPARE(twipsTop(f.W<QLabel>("Label4")), 4920);
+    QCOMPARE(twipsTop(f.control<QLabel>("Label4")), 4920);
     QCOMPARE(w.height(), windowHeight);
     QCOMPARE(f.state->itemAmounts[6][15][6], 0.0f);  // the removed row's amount is not stored
 }
@@ -151,7 +151,7 @@ void TestRows::comboGivesCategoryToSelectedRow() {
     QCOMPARE(w.categoryNames().size(), 3);  // picking adds nothing to the list
 
     // While a month summary is shown the category lands on day 0.
-    f.W<QLineEdit>("Text2")->clear();
+    f.control<QLineEdit>("Text2")->clear();
     QTest::mouseClick(f.rowCaption(4), Qt::LeftButton);
     pick(f, 0);
     QCOMPARE(int(f.state->itemCodes[6][0][4]), 1);
@@ -212,7 +212,7 @@ void TestRows::comboPicksOnlyFromItsList() {
     QFETCH(bool, assigned);
     MainWindowFixture f;
     withCategories(f);
-    auto* combo = f.W<QComboBox>("Combo1");
+    auto* combo = f.control<QComboBox>("Combo1");
     QTest::mouseClick(f.rowCaption(3), Qt::LeftButton);
     auto typeName = [combo](const QString& text) {
         combo->setFocus(Qt::MouseFocusReason);

@@ -58,8 +58,8 @@ void TestStartup::startsWithoutLedger() {
     QVERIFY(platform::testing::takeShown().isEmpty());  // no M_sys: silent
 
     QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳"));
-    QCOMPARE(f.W<QLineEdit>("Text1")->text(), QStringLiteral("6"));
-    QCOMPARE(f.W<QLineEdit>("Text2")->text(), QStringLiteral("15"));
+    QCOMPARE(f.control<QLineEdit>("Text1")->text(), QStringLiteral("6"));
+    QCOMPARE(f.control<QLineEdit>("Text2")->text(), QStringLiteral("15"));
     for (int i = 1; i <= 5; ++i) {
         QCOMPARE(f.rowCaption(i)->text(), QString());
         QCOMPARE(backColor(f.rowCaption(i)), QColor(255, 255, 255));  // none highlighted
@@ -67,21 +67,21 @@ void TestStartup::startsWithoutLedger() {
     }
     QVERIFY(w.findChild<QLabel*>("Label(6)") == nullptr);
     QCOMPARE(f.total(), QStringLiteral("0"));
-    QCOMPARE(textColor(f.W<QLabel>("Label4")), QColor(0, 0, 0));
-    QCOMPARE(f.W<QLabel>("Label7")->text(), QString());
-    QCOMPARE(f.W<QLabel>("Label3")->text(), QStringLiteral("合計　￥"));
-    QVERIFY(!f.W<QLabel>("Label8")->isVisible());
+    QCOMPARE(textColor(f.control<QLabel>("Label4")), QColor(0, 0, 0));
+    QCOMPARE(f.control<QLabel>("Label7")->text(), QString());
+    QCOMPARE(f.control<QLabel>("Label3")->text(), QStringLiteral("合計　￥"));
+    QVERIFY(!f.control<QLabel>("Label8")->isVisible());
 
     // Only 新規, ファイルから読み出し, 終了, ヘルプファイル and バージョン情報 can be chosen.
     for (const char* name : {"menu1", "menu4", "end", "menu10", "menu11"}) {
-        QVERIFY2(f.Action(name)->isEnabled(), name);
+        QVERIFY2(f.action(name)->isEnabled(), name);
     }
     for (const char* name : {"menu3", "menu6", "menu7", "menu2", "menu5", "menu8", "menu9"}) {
-        QVERIFY2(!f.Action(name)->isEnabled(), name);
+        QVERIFY2(!f.action(name)->isEnabled(), name);
     }
-    QVERIFY(!f.W<QComboBox>("Combo1")->isEnabled());
-    QCOMPARE(f.W<QComboBox>("Combo1")->currentText(), QStringLiteral("支出項目"));
-    QVERIFY(!f.W<QPushButton>("Command5")->isEnabled());
+    QVERIFY(!f.control<QComboBox>("Combo1")->isEnabled());
+    QCOMPARE(f.control<QComboBox>("Combo1")->currentText(), QStringLiteral("支出項目"));
+    QVERIFY(!f.control<QPushButton>("Command5")->isEnabled());
 
     const ledger::LedgerState& m = *f.state;
     QCOMPARE(int(m.rowCount), 5);
@@ -125,8 +125,8 @@ void TestStartup::layoutAsDesigned() {
         QVERIFY(f.rowCaption(i)->font().bold());
         QCOMPARE(f.rowCaption(i)->font().pointSizeF(), 12.0);
     }
-    auto* label3 = f.W<QLabel>("Label3");
-    auto* label4 = f.W<QLabel>("Label4");
+    auto* label3 = f.control<QLabel>("Label3");
+    auto* label4 = f.control<QLabel>("Label4");
     QCOMPARE(platform::twips(label3->geometry().x()), 120);
     QCOMPARE(twipsTop(label3), 4920);
     QCOMPARE(platform::twips(label3->width()), 1335);
@@ -140,42 +140,43 @@ void TestStartup::layoutAsDesigned() {
     QVERIFY(label4->alignment() & Qt::AlignRight);
     QCOMPARE(label3->font().pointSizeF(), 15.75);
 
-    QCOMPARE(backColor(f.W<QLabel>("Label7")), QColor(224, 224, 224));
-    QCOMPARE(backColor(f.W<QLabel>("Label5")), QColor(224, 224, 224));
-    QCOMPARE(backColor(f.W<QLabel>("Label6")), QColor(224, 224, 224));
-    QCOMPARE(backColor(f.W<QLabel>("Label8")), QColor(192, 192, 192));
-    QCOMPARE(textColor(f.W<QLabel>("Label8")), QColor(255, 0, 0));
-    QCOMPARE(f.W<QPushButton>("Command4")->palette().color(QPalette::Button),
+    QCOMPARE(backColor(f.control<QLabel>("Label7")), QColor(224, 224, 224));
+    QCOMPARE(backColor(f.control<QLabel>("Label5")), QColor(224, 224, 224));
+    QCOMPARE(backColor(f.control<QLabel>("Label6")), QColor(224, 224, 224));
+    QCOMPARE(backColor(f.control<QLabel>("Label8")), QColor(192, 192, 192));
+    QCOMPARE(textColor(f.control<QLabel>("Label8")), QColor(255, 0, 0));
+    QCOMPARE(f.control<QPushButton>("Command4")->palette().color(QPalette::Button),
              QColor(192, 192, 192));
-    QCOMPARE(f.W<QLabel>("Label6")->text(),
+    QCOMPARE(f.control<QLabel>("Label6")->text(),
              QStringLiteral("↓クリックで選択\u3000\u3000\u3000\u3000\u3000\u3000   "
                             "\u3000ダブルクリックで削除"));
-    QVERIFY(f.W<QLineEdit>("Text1")->isReadOnly());
-    QVERIFY(f.W<QLineEdit>("Text2")->isReadOnly());
+    QVERIFY(f.control<QLineEdit>("Text1")->isReadOnly());
+    QVERIFY(f.control<QLineEdit>("Text2")->isReadOnly());
 
     const QStringList captions = {"←", "→", "←", "→"};
     for (int i = 1; i <= 4; ++i) {
-        QCOMPARE(f.W<QPushButton>(QStringLiteral("Command(%1)").arg(i))->text(), captions[i - 1]);
+        QCOMPARE(f.control<QPushButton>(QStringLiteral("Command(%1)").arg(i))->text(),
+                 captions[i - 1]);
     }
     // The panels lie hidden where startUp put them.
     for (const char* name : {"Frame1", "Frame2", "Frame3"}) {
-        QVERIFY2(!f.W<QGroupBox>(name)->isVisible(), name);
+        QVERIFY2(!f.control<QGroupBox>(name)->isVisible(), name);
     }
-    QCOMPARE(platform::twips(f.W<QGroupBox>("Frame1")->x()), 120);
-    QCOMPARE(twipsTop(f.W<QGroupBox>("Frame2")), 960);
+    QCOMPARE(platform::twips(f.control<QGroupBox>("Frame1")->x()), 120);
+    QCOMPARE(twipsTop(f.control<QGroupBox>("Frame2")), 960);
     for (int k = 0; k < 10; ++k) {
-        QVERIFY(!f.W<QWidget>(QStringLiteral("Check(%1)").arg(k))->isEnabled());
+        QVERIFY(!f.control<QWidget>(QStringLiteral("Check(%1)").arg(k))->isEnabled());
     }
 
     // Menus in order, separators named.
-    QMenu* fileMenu = f.W<QMenu>("menu00");
+    QMenu* fileMenu = f.control<QMenu>("menu00");
     QStringList names;
     for (QAction* a : fileMenu->actions()) names << a->objectName();
     QCOMPARE(names, QStringList({"menu1", "menu4", "haihun1", "menu3", "haihun2", "end",
                                  "yearToolsSeparator", "exportCsv", "nextYearLedger"}));
-    QCOMPARE(f.W<QMenu>("menu02")->title(), QStringLiteral("集計"));
-    QCOMPARE(f.Action("menu8")->text(), QStringLiteral("〆日で集計"));
-    QVERIFY(f.Action("haihun3")->isSeparator());
+    QCOMPARE(f.control<QMenu>("menu02")->title(), QStringLiteral("集計"));
+    QCOMPARE(f.action("menu8")->text(), QStringLiteral("〆日で集計"));
+    QVERIFY(f.action("haihun3")->isSeparator());
 }
 
 void TestStartup::geometryAndFonts_data() {
@@ -240,7 +241,7 @@ void TestStartup::geometryAndFonts() {
     QFETCH(bool, italic);
     MainWindowFixture f;
     f.start();
-    const QWidget* w = f.W<QWidget>(name);
+    const QWidget* w = f.control<QWidget>(name);
     const QRect g = w->geometry();
     if (twips.left() >= 0) QCOMPARE(platform::twips(g.x()), twips.left());
     if (twips.top() >= 0) QCOMPARE(platform::twips(g.y()), twips.top());
@@ -297,9 +298,9 @@ void TestStartup::loadsLedgerNamedInStartupFile() {
     QCOMPARE(int(f.state->rowCount), rows);
     QCOMPARE(int(f.state->startRowCount), startRows);  // the setting itself is kept
     QCOMPARE(platform::twips(w.centralWidget()->height()), 5430 + (rows - 5) * 480);
-    QCOMPARE(twipsTop(f.W<QLabel>("Label4")), 4920 + (rows - 5) * 480);
-    QCOMPARE(f.W<QLabel>("Label3")->text(), totalCaption);
-    QCOMPARE(f.W<QLabel>("Label7")->text(), targetLine);
+    QCOMPARE(twipsTop(f.control<QLabel>("Label4")), 4920 + (rows - 5) * 480);
+    QCOMPARE(f.control<QLabel>("Label3")->text(), totalCaption);
+    QCOMPARE(f.control<QLabel>("Label7")->text(), targetLine);
 
     // Today's entries; the favourite row takes its category into the day's data.
     QCOMPARE(f.rowCaption(1)->text(), QStringLiteral("食費"));
@@ -316,12 +317,12 @@ void TestStartup::loadsLedgerNamedInStartupFile() {
     QCOMPARE(f.state->dataDirty, false);  // the favourite pre-fill does not count as a change
     for (const char* name :
          {"menu1", "menu2", "menu3", "menu5", "menu6", "menu7", "menu8", "menu9", "menu4"}) {
-        QVERIFY2(f.Action(name)->isEnabled(), name);
+        QVERIFY2(f.action(name)->isEnabled(), name);
     }
-    QVERIFY(f.W<QComboBox>("Combo1")->isEnabled());
-    QCOMPARE(f.W<QComboBox>("Combo1")->currentText(), QStringLiteral("支出項目"));
-    QVERIFY(f.W<QPushButton>("Command5")->isEnabled());
-    QVERIFY(!f.W<QLabel>("Label8")->isVisible());
+    QVERIFY(f.control<QComboBox>("Combo1")->isEnabled());
+    QCOMPARE(f.control<QComboBox>("Combo1")->currentText(), QStringLiteral("支出項目"));
+    QVERIFY(f.control<QPushButton>("Command5")->isEnabled());
+    QVERIFY(!f.control<QLabel>("Label8")->isVisible());
 }
 
 void TestStartup::startupNameWinsOverStoredName() {
@@ -348,7 +349,7 @@ void TestStartup::autoLoadOffStartsEmpty() {
     QCOMPARE(f.window->chosenLedgerName, std::string("household"));
     QCOMPARE(f.state->ledgerLoaded, false);
     QCOMPARE(f.amountBox(1)->text(), QString());
-    QVERIFY(!f.Action("menu3")->isEnabled());
+    QVERIFY(!f.action("menu3")->isEnabled());
 }
 
 void TestStartup::failedAutoLoadStartsWithoutLedger_data() {
@@ -459,8 +460,8 @@ void TestStartup::failedAutoLoadStartsWithoutLedger() {
     QCOMPARE(f.amountBox(1)->text(), QString());
     QCOMPARE(f.state->itemAmounts[6][15][1], 0.0f);
     QCOMPARE(int(f.state->rowCount), 5);
-    QVERIFY(!f.Action("menu3")->isEnabled());
-    QVERIFY(!f.W<QComboBox>("Combo1")->isEnabled());
+    QVERIFY(!f.action("menu3")->isEnabled());
+    QVERIFY(!f.control<QComboBox>("Combo1")->isEnabled());
     QCOMPARE(f.state->ledgerName, std::string());
 }
 
@@ -493,7 +494,7 @@ void TestStartup::loadingWhileSummaryShownTakesDayZero() {
     MainWindowFixture::writeLedger(ledgerOnDisk, kCategories);
     MainWindow& w = f.start();
     ledger::LedgerState& m = *f.state;
-    f.W<QLineEdit>("Text2")->clear();
+    f.control<QLineEdit>("Text2")->clear();
     m.viewMode = ledger::ViewMode::Month;
     m.itemCodes[6][0][1] = 3;
     m.itemAmounts[6][0][1] = 4000;
@@ -505,7 +506,7 @@ void TestStartup::loadingWhileSummaryShownTakesDayZero() {
     }
 
     QVERIFY(w.loadLedger());
-    QCOMPARE(f.W<QLineEdit>("Text2")->text(), QString());
+    QCOMPARE(f.control<QLineEdit>("Text2")->text(), QString());
     QCOMPARE(m.viewMode, ledger::ViewMode::Month);
     QCOMPARE(f.rowCaption(1)->text(), QStringLiteral("交通費"));
     QCOMPARE(f.amountBox(1)->text(), QStringLiteral("4000"));
@@ -528,7 +529,7 @@ void TestStartup::loadingGivesBackLeftoverRows() {
     QCOMPARE(int(f.state->rowCount), 5);
     QVERIFY(w.findChild<QLabel*>("Label(6)") == nullptr);
     QCOMPARE(int(f.state->selectedRow), 1);
-    QCOMPARE(twipsTop(f.W<QLabel>("Label4")), 4920);
+    QCOMPARE(twipsTop(f.control<QLabel>("Label4")), 4920);
 }
 
 QTEST_MAIN(TestStartup)

@@ -38,12 +38,12 @@ MainWindow& startWith(MainWindowFixture& f, const std::function<void(ledger::Led
     return w;
 }
 
-void openMenu(const MainWindowFixture& f) { emit f.W<QMenu>("menu02")->aboutToShow(); }
+void openMenu(const MainWindowFixture& f) { emit f.control<QMenu>("menu02")->aboutToShow(); }
 
 // Opens the menu 集計 and picks one of its entries, which must be enabled.
 bool choose(const MainWindowFixture& f, const QString& entry) {
     openMenu(f);
-    QAction* action = f.Action(entry);
+    QAction* action = f.action(entry);
     if (!action->isEnabled()) return false;
     action->trigger();
     return true;
@@ -61,13 +61,13 @@ QString rows(const MainWindowFixture& f) {
     return out.join(' ');
 }
 
-QString monthBoxText(const MainWindowFixture& f) { return f.W<QLineEdit>("Text1")->text(); }
-QString dayBoxText(const MainWindowFixture& f) { return f.W<QLineEdit>("Text2")->text(); }
+QString monthBoxText(const MainWindowFixture& f) { return f.control<QLineEdit>("Text1")->text(); }
+QString dayBoxText(const MainWindowFixture& f) { return f.control<QLineEdit>("Text2")->text(); }
 
 // "total", "row N" or "none": what is red after a summary; everything else must be black.
 QString redParts(const MainWindowFixture& f) {
     QStringList red;
-    if (textColor(f.W<QLabel>("Label4")) == kRed) red << "total";
+    if (textColor(f.control<QLabel>("Label4")) == kRed) red << "total";
     for (int i = 1; i <= f.state->rowCount; ++i) {
         const QColor c = textColor(f.rowCaption(i));
         if (c == kRed) red << QStringLiteral("row %1").arg(i);
@@ -105,7 +105,7 @@ void TestSummaries::openingTheMenuStoresTheShownAmounts() {
     m.dataDirty = false;
 
     openMenu(f);
-    QCOMPARE(f.Action("menu2")->text(), QStringLiteral("6月の集計"));
+    QCOMPARE(f.action("menu2")->text(), QStringLiteral("6月の集計"));
     QCOMPARE(m.itemAmounts[6][15][1], 1500.0f);
     QVERIFY(!m.dataDirty);
 
@@ -203,10 +203,10 @@ void TestSummaries::yearlySummary() {
     QCOMPARE(f.total(), QStringLiteral("4010"));
 
     openMenu(f);
-    QVERIFY(!f.Action("menu2")->isEnabled());
-    QVERIFY(!f.Action("menu8")->isEnabled());
-    QVERIFY(f.Action("menu5")->isEnabled());
-    QCOMPARE(f.Action("menu2")->text(), QStringLiteral("6月の集計"));
+    QVERIFY(!f.action("menu2")->isEnabled());
+    QVERIFY(!f.action("menu8")->isEnabled());
+    QVERIFY(f.action("menu5")->isEnabled());
+    QCOMPARE(f.action("menu2")->text(), QStringLiteral("6月の集計"));
     QCOMPARE(m.itemAmounts[0][0][3], 3000.0f);  // month 0, day 0: scratch
 
     // The arrows leave the year view: the current month and today's day.
@@ -214,8 +214,8 @@ void TestSummaries::yearlySummary() {
     QCOMPARE(monthBoxText(f), QStringLiteral("6"));
     QCOMPARE(dayBoxText(f), QStringLiteral("15"));
     QCOMPARE(m.viewMode, ledger::ViewMode::Day);
-    QVERIFY(f.Action("menu2")->isEnabled());
-    QVERIFY(f.Action("menu8")->isEnabled());
+    QVERIFY(f.action("menu2")->isEnabled());
+    QVERIFY(f.action("menu8")->isEnabled());
     QCOMPARE(rows(f), QStringLiteral("食費=10 - - - -"));
 }
 
@@ -259,44 +259,44 @@ void TestSummaries::dateRangePanelKeys() {
         put(m, 6, 15, 1, 1, 42);
     });
     ledger::LedgerState& m = *f.state;
-    auto* panel = f.W<QGroupBox>("Frame3");
-    auto* startDay = f.W<QLineEdit>("Text4");
+    auto* panel = f.control<QGroupBox>("Frame3");
+    auto* startDay = f.control<QLineEdit>("Text4");
     startDay->setText("7");  // kept from an earlier use
 
     QVERIFY(choose(f, "menu9"));
     QVERIFY(panel->isVisible());
     QCOMPARE(platform::twips(panel->x()), 120);
     QCOMPARE(platform::twips(panel->y()), 120);
-    for (const char* entry : {"menu2", "menu5", "menu8"}) QVERIFY(!f.Action(entry)->isEnabled());
-    QVERIFY(f.Action("menu9")->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), f.W<QWidget>("Text3"));
+    for (const char* entry : {"menu2", "menu5", "menu8"}) QVERIFY(!f.action(entry)->isEnabled());
+    QVERIFY(f.action("menu9")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), f.control<QWidget>("Text3"));
     QCOMPARE(rows(f), QStringLiteral("食費=42 - - - -"));  // nothing else changed
 
     auto typeThenEnter = [](QLineEdit* box, const QString& text) {
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);
     };
-    typeThenEnter(f.W<QLineEdit>("Text3"), "11");
+    typeThenEnter(f.control<QLineEdit>("Text3"), "11");
     QCOMPARE(QApplication::focusWidget(), startDay);
     QCOMPARE(startDay->selectedText(), QStringLiteral("7"));  // typing replaces it
     typeThenEnter(startDay, "20");
-    QCOMPARE(QApplication::focusWidget(), f.W<QWidget>("Text5"));
-    typeThenEnter(f.W<QLineEdit>("Text5"), "2");
-    QCOMPARE(QApplication::focusWidget(), f.W<QWidget>("Text6"));
-    typeThenEnter(f.W<QLineEdit>("Text6"), "10");
+    QCOMPARE(QApplication::focusWidget(), f.control<QWidget>("Text5"));
+    typeThenEnter(f.control<QLineEdit>("Text5"), "2");
+    QCOMPARE(QApplication::focusWidget(), f.control<QWidget>("Text6"));
+    typeThenEnter(f.control<QLineEdit>("Text6"), "10");
 
     // November 20 through February 10 of the same ledger year.
     QCOMPARE(rows(f), QStringLiteral("食費=10 光熱費=1100 交通費=10000 - -"));
     QCOMPARE(dayBoxText(f), QString());
     QCOMPARE(monthBoxText(f), QStringLiteral("6"));
     QCOMPARE(m.viewMode, ledger::ViewMode::Day);
-    QCOMPARE(QApplication::focusWidget(), f.W<QWidget>("Text3"));
-    QCOMPARE(f.W<QLineEdit>("Text3")->selectedText(), QStringLiteral("11"));
+    QCOMPARE(QApplication::focusWidget(), f.control<QWidget>("Text3"));
+    QCOMPARE(f.control<QLineEdit>("Text3")->selectedText(), QStringLiteral("11"));
     QVERIFY(platform::testing::takeShown().isEmpty());
 
     // The menu still opens while the panel is shown; the other summaries stay disabled.
     openMenu(f);
-    QVERIFY(!f.Action("menu2")->isEnabled());
+    QVERIFY(!f.action("menu2")->isEnabled());
     QCOMPARE(m.itemAmounts[6][0][2], 1100.0f);
 }
 
@@ -304,10 +304,10 @@ void TestSummaries::dateRangeCheckFails() {
     MainWindowFixture f;
     startWith(f, [](ledger::LedgerState& m) { put(m, 6, 15, 1, 1, 42); });
     QVERIFY(choose(f, "menu9"));
-    f.W<QLineEdit>("Text3")->setText("4");
-    f.W<QLineEdit>("Text4")->setText("31");  // April has 30 days
-    f.W<QLineEdit>("Text5")->setText("5");
-    f.W<QLineEdit>("Text6")->setText("1");
+    f.control<QLineEdit>("Text3")->setText("4");
+    f.control<QLineEdit>("Text4")->setText("31");  // April has 30 days
+    f.control<QLineEdit>("Text5")->setText("5");
+    f.control<QLineEdit>("Text6")->setText("1");
 
     f.click("Command9");
     QList<platform::ShownMessage> shown = platform::testing::takeShown();
@@ -318,13 +318,13 @@ void TestSummaries::dateRangeCheckFails() {
     QCOMPARE(shown[0].buttons, platform::Buttons::OK);
     QCOMPARE(rows(f), QStringLiteral("食費=42 - - - -"));
     QCOMPARE(dayBoxText(f), QStringLiteral("15"));
-    QCOMPARE(f.W<QLineEdit>("Text4")->text(), QStringLiteral("31"));
+    QCOMPARE(f.control<QLineEdit>("Text4")->text(), QStringLiteral("31"));
 
     // Enter in the end-day box: the message, then the start-month box again.
-    f.W<QLineEdit>("Text6")->setFocus();
-    QTest::keyClick(f.W<QLineEdit>("Text6"), Qt::Key_Enter, Qt::KeypadModifier);
+    f.control<QLineEdit>("Text6")->setFocus();
+    QTest::keyClick(f.control<QLineEdit>("Text6"), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(platform::testing::takeShown().size(), 1);
-    QCOMPARE(QApplication::focusWidget(), f.W<QWidget>("Text3"));
+    QCOMPARE(QApplication::focusWidget(), f.control<QWidget>("Text3"));
     QCOMPARE(rows(f), QStringLiteral("食費=42 - - - -"));
 }
 
@@ -340,21 +340,21 @@ void TestSummaries::dateRangeCloseReturnsToTheDay() {
     // Opened from the day view and closed without a summary: one day forward.
     QVERIFY(choose(f, "menu9"));
     f.click("Command10");
-    QVERIFY(!f.W<QGroupBox>("Frame3")->isVisible());
+    QVERIFY(!f.control<QGroupBox>("Frame3")->isVisible());
     QCOMPARE(dayBoxText(f), QStringLiteral("16"));
     QCOMPARE(rows(f), QStringLiteral("光熱費=7 - - - -"));
 
     // After a summary: back to today's day of the shown month, with the start rows.
     QVERIFY(choose(f, "menu9"));
-    f.W<QLineEdit>("Text3")->setText("3");
-    f.W<QLineEdit>("Text4")->setText("1");
-    f.W<QLineEdit>("Text5")->setText("3");
-    f.W<QLineEdit>("Text6")->setText("31");
+    f.control<QLineEdit>("Text3")->setText("3");
+    f.control<QLineEdit>("Text4")->setText("1");
+    f.control<QLineEdit>("Text5")->setText("3");
+    f.control<QLineEdit>("Text6")->setText("31");
     f.click("Command9");
     QCOMPARE(rows(f), QStringLiteral("- - - - - 医療費=600"));
     f.click("Command10");
     for (const char* entry : {"menu2", "menu5", "menu8", "menu9"})
-        QVERIFY(f.Action(entry)->isEnabled());
+        QVERIFY(f.action(entry)->isEnabled());
     QCOMPARE(monthBoxText(f), QStringLiteral("6"));
     QCOMPARE(dayBoxText(f), QStringLiteral("15"));
     QCOMPARE(m.viewMode, ledger::ViewMode::Day);
@@ -375,7 +375,8 @@ void TestSummaries::dateRangeSummaryStoresWhatWasTyped() {
     auto* memo = f.window->findChild<QPlainTextEdit*>("Text1");
     QVERIFY(memo != nullptr);
     QTest::keyClicks(memo, "abc");
-    for (const char* box : {"Text3", "Text4", "Text5", "Text6"}) f.W<QLineEdit>(box)->setText("6");
+    for (const char* box : {"Text3", "Text4", "Text5", "Text6"})
+        f.control<QLineEdit>(box)->setText("6");
     f.click("Command9");
 
     QCOMPARE(m.itemAmounts[6][15][2], 300.0f);
@@ -441,7 +442,7 @@ void TestSummaries::targetColours() {
     m.targetItem = static_cast<uint8_t>(item);
     m.targetAmount = amount;
     // Red left over from the day view is reset by the summary.
-    mainwindow::setTextColor(f.W<QLabel>("Label4"), kRed);
+    mainwindow::setTextColor(f.control<QLabel>("Label4"), kRed);
     mainwindow::setTextColor(f.rowCaption(5), kRed);
 
     QVERIFY(choose(f, summary));

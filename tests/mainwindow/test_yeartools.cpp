@@ -46,8 +46,8 @@ QByteArray bytes(const QString& file) {
 }
 
 void choose(const MainWindowFixture& f, const QString& entry) {
-    emit f.W<QMenu>("menu00")->aboutToShow();
-    QAction* action = f.Action(entry);
+    emit f.control<QMenu>("menu00")->aboutToShow();
+    QAction* action = f.action(entry);
     QVERIFY(action->isEnabled());
     action->trigger();
 }
@@ -61,7 +61,7 @@ class TestYearTools : public QObject {
     void entriesAfterASeparatorAtTheEnd() {
         MainWindowFixture f;
         f.start();
-        const QList<QAction*> actions = f.W<QMenu>("menu00")->actions();
+        const QList<QAction*> actions = f.control<QMenu>("menu00")->actions();
         QCOMPARE(actions.size(), 9);
         QCOMPARE(actions.at(5)->objectName(), QStringLiteral("end"));
         QVERIFY(actions.at(6)->isSeparator());
@@ -118,7 +118,7 @@ class TestYearTools : public QObject {
         const QByteArray oldData = bytes("家計簿2026.kzd");
         const QByteArray oldSettings = bytes("家計簿2026_L");
         MainWindow& w = f.start();
-        f.W<QComboBox>("Combo1")->setFocus();
+        f.control<QComboBox>("Combo1")->setFocus();
         queueDialogAnswer("家計簿2027");
         choose(f, "nextYearLedger");
         QCOMPARE(takeAskedQuestions().at(0).suggested, QStringLiteral("家計簿2027"));

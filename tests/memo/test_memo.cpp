@@ -37,8 +37,8 @@ void writeHousehold(ledger::LedgerState& m, const std::string& name = "household
 
 // Chooses a menu entry as a person would: its menu opens, then the entry.
 void choose(MainWindowFixture& f, const QString& menu, const QString& entry) {
-    emit f.W<QMenu>(menu)->aboutToShow();
-    QAction* action = f.Action(entry);
+    emit f.control<QMenu>(menu)->aboutToShow();
+    QAction* action = f.action(entry);
     QVERIFY(action->isEnabled());
     action->trigger();
 }
@@ -111,7 +111,7 @@ class TestMemo : public QObject {
 void TestMemo::openTypeCloseAndReopen() {
     MainWindowFixture f;
     MainWindow& w = f.start();
-    auto* button = f.W<QPushButton>(QStringLiteral("Command4"));
+    auto* button = f.control<QPushButton>(QStringLiteral("Command4"));
     QTest::mouseClick(button, Qt::LeftButton);
     QWidget* window = memoWindow();
     QVERIFY(window != nullptr);
@@ -135,12 +135,12 @@ void TestMemo::openTypeCloseAndReopen() {
     QCOMPARE(button->text(), kOpenCaption);
     QCOMPARE(f.state->dayMemos[6][15], std::string("買い物 2,000\r\n牛乳"));
     QCOMPARE(QApplication::focusWidget(), f.amountBox(1));
-    QVERIFY(!f.W<QLabel>(QStringLiteral("Label8"))->isVisible());  // until a day is shown
+    QVERIFY(!f.control<QLabel>(QStringLiteral("Label8"))->isVisible());  // until a day is shown
 
     f.click(QStringLiteral("Command(4)"));
-    QVERIFY(!f.W<QLabel>(QStringLiteral("Label8"))->isVisible());  // June 16 has none
+    QVERIFY(!f.control<QLabel>(QStringLiteral("Label8"))->isVisible());  // June 16 has none
     f.click(QStringLiteral("Command(3)"));
-    QVERIFY(f.W<QLabel>(QStringLiteral("Label8"))->isVisible());
+    QVERIFY(f.control<QLabel>(QStringLiteral("Label8"))->isVisible());
 
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(memoWindow(), window);  // the same window, kept while hidden
@@ -192,7 +192,7 @@ void TestMemo::memoFollowsTheDayWhileOpen() {
     f.click(QStringLiteral("Command(4)"));  // June 16
     QCOMPARE(f.state->dayMemos[6][15], std::string("15日"));
     QCOMPARE(memoBox()->toPlainText(), QStringLiteral("16日のメモ"));
-    QVERIFY(f.W<QLabel>(QStringLiteral("Label8"))->isVisible());
+    QVERIFY(f.control<QLabel>(QStringLiteral("Label8"))->isVisible());
 
     f.click(QStringLiteral("Command(2)"));  // July 16, no memo
     QCOMPARE(f.state->dayMemos[6][16], std::string("16日のメモ"));
@@ -302,10 +302,10 @@ void TestMemo::dateRangeShowsDayZero() {
     f.click(QStringLiteral("Command4"));
     QCOMPARE(memoBox()->toPlainText(), QStringLiteral("今日"));
     choose(f, QStringLiteral("menu02"), QStringLiteral("menu9"));
-    f.W<QLineEdit>("Text3")->setText("6");
-    f.W<QLineEdit>("Text4")->setText("1");
-    f.W<QLineEdit>("Text5")->setText("6");
-    f.W<QLineEdit>("Text6")->setText("30");
+    f.control<QLineEdit>("Text3")->setText("6");
+    f.control<QLineEdit>("Text4")->setText("1");
+    f.control<QLineEdit>("Text5")->setText("6");
+    f.control<QLineEdit>("Text6")->setText("30");
     f.click(QStringLiteral("Command9"));
     QCOMPARE(memoBox()->toPlainText(), QString());
     QCOMPARE(f.state->dayMemos[6][15], std::string("今日"));
@@ -467,7 +467,7 @@ void TestMemo::anotherLedgerShowsItsOwnMemo() {
 
     platform::testing::queueAnswer(platform::Answer::No);  // the memo shown counts as a change
     choose(f, QStringLiteral("menu00"), QStringLiteral("menu4"));
-    auto* list = f.W<QListWidget>(QStringLiteral("File1"));
+    auto* list = f.control<QListWidget>(QStringLiteral("File1"));
     QListWidgetItem* item = list->findItems(QStringLiteral("other.kzd"), Qt::MatchExactly).value(0);
     QVERIFY(item != nullptr);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());

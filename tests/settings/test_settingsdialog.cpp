@@ -145,7 +145,7 @@ class Fixture {
     }
 
     template <typename T = QWidget>
-    T* W(const QString& name) const {
+    T* control(const QString& name) const {
         T* w = main->findChild<T*>(name);
         if (w == nullptr) qFatal("no control %s", qPrintable(name));
         return w;
@@ -153,7 +153,7 @@ class Fixture {
 };
 
 template <typename T = QWidget>
-T* D(SettingsDialog* dialog, const char* name) {
+T* dialogControl(SettingsDialog* dialog, const char* name) {
     T* w = dialog->findChild<T*>(QString::fromLatin1(name));
     if (w == nullptr) qFatal("no dialog control %s", name);
     return w;
@@ -196,7 +196,7 @@ void doubleClickItem(QListWidget* list, int row) {
 }
 
 void addCategory(SettingsDialog* dialog, const QString& name) {
-    auto* text4 = D<QLineEdit>(dialog, "Text4");
+    auto* text4 = dialogControl<QLineEdit>(dialog, "Text4");
     retype(text4, name);
     QTest::keyClick(text4, Qt::Key_Return);
 }
@@ -255,29 +255,29 @@ void TestSettingsDialog::newLedgerDialog_designedContents() {
     QCOMPARE(d->objectName(), QStringLiteral("Form2"));
     QCOMPARE(d->windowTitle(), QStringLiteral("設定"));
     QVERIFY(!d->isModal());
-    QCOMPARE(entries(D<QListWidget>(d, "List1")),
+    QCOMPARE(entries(dialogControl<QListWidget>(d, "List1")),
              QStringList({QStringLiteral("食費"), QStringLiteral("光熱費")}));
-    QCOMPARE(entries(D<QComboBox>(d, "Combo2")),
+    QCOMPARE(entries(dialogControl<QComboBox>(d, "Combo2")),
              QStringList(
                  {QStringLiteral("食費"), QStringLiteral("光熱費"), QStringLiteral("使ったお金")}));
-    QCOMPARE(entries(D<QComboBox>(d, "Combo1")),
+    QCOMPARE(entries(dialogControl<QComboBox>(d, "Combo1")),
              QStringList({QStringLiteral("１日"), QStringLiteral("月"), QStringLiteral("１年")}));
-    QCOMPARE(entries(D<QComboBox>(d, "Combo3")),
+    QCOMPARE(entries(dialogControl<QComboBox>(d, "Combo3")),
              QStringList({QStringLiteral("＄"), QStringLiteral("￥")}));
-    QVERIFY(D<QLineEdit>(d, "Text3")->isEnabled());
-    QCOMPARE(D<QLineEdit>(d, "Text3")->text(), QString());
-    QCOMPARE(D<QLineEdit>(d, "Text1")->text(), QStringLiteral("5"));
-    QCOMPARE(D<QLineEdit>(d, "Text5")->text(), QStringLiteral("20"));
-    QCOMPARE(D<QLineEdit>(d, "Text2")->text(), QString());
-    QCOMPARE(D<QComboBox>(d, "Combo3")->currentText(), QStringLiteral("円"));
-    QCOMPARE(D<QComboBox>(d, "Combo1")->currentText(), QString());
-    QCOMPARE(D<QComboBox>(d, "Combo2")->currentText(), QString());
-    QVERIFY(!D<QCheckBox>(d, "Check1")->isChecked());
-    QVERIFY(!D<QCheckBox>(d, "Check2")->isChecked());
-    QCOMPARE(D<QLabel>(d, "Label8")->text(), QStringLiteral("円以内におさえるぞ！"));
+    QVERIFY(dialogControl<QLineEdit>(d, "Text3")->isEnabled());
+    QCOMPARE(dialogControl<QLineEdit>(d, "Text3")->text(), QString());
+    QCOMPARE(dialogControl<QLineEdit>(d, "Text1")->text(), QStringLiteral("5"));
+    QCOMPARE(dialogControl<QLineEdit>(d, "Text5")->text(), QStringLiteral("20"));
+    QCOMPARE(dialogControl<QLineEdit>(d, "Text2")->text(), QString());
+    QCOMPARE(dialogControl<QComboBox>(d, "Combo3")->currentText(), QStringLiteral("円"));
+    QCOMPARE(dialogControl<QComboBox>(d, "Combo1")->currentText(), QString());
+    QCOMPARE(dialogControl<QComboBox>(d, "Combo2")->currentText(), QString());
+    QVERIFY(!dialogControl<QCheckBox>(d, "Check1")->isChecked());
+    QVERIFY(!dialogControl<QCheckBox>(d, "Check2")->isChecked());
+    QCOMPARE(dialogControl<QLabel>(d, "Label8")->text(), QStringLiteral("円以内におさえるぞ！"));
     // Opening touches neither the state nor the main window's total caption.
     QCOMPARE(f.state.currencyUnit, std::string("ドル"));
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計　￥"));
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計　￥"));
     QVERIFY(shownTexts().isEmpty());
 }
 
@@ -310,51 +310,54 @@ void TestSettingsDialog::layout_namesGeometryColoursAndInput() {
         {"Command1", 3240, 4800, 1335, 495}, {"Command2", 4800, 4800, 1215, 495},
     };
     for (const Place& p : places) {
-        QCOMPARE(D(d, p.name)->geometry(), platform::twipRect(p.left, p.top, p.width, p.height));
+        QCOMPARE(dialogControl(d, p.name)->geometry(),
+                 platform::twipRect(p.left, p.top, p.width, p.height));
     }
     const int lineTops[] = {720, 2760, 3360, 4320};
     for (int i = 0; i < 4; ++i) {
-        auto* line = D<QFrame>(d, qPrintable(QStringLiteral("Line%1").arg(i + 1)));
+        auto* line = dialogControl<QFrame>(d, qPrintable(QStringLiteral("Line%1").arg(i + 1)));
         QCOMPARE(line->frameShape(), QFrame::HLine);
         QCOMPARE(line->geometry().top(), platform::px(lineTops[i]));
         QCOMPARE(line->geometry().left(), platform::px(120));
         QCOMPARE(line->geometry().right() + 1, platform::px(6000));
     }
 
-    const QString label2 = D<QLabel>(d, "Label2")->text();
+    const QString label2 = dialogControl<QLabel>(d, "Label2")->text();
     QCOMPARE(label2, QStringLiteral(
                          "項目内容を書き込んでください　　（１０個まで）　　　　　　　　　　　　　"
                          "また、リスト項目をダブルクリックすると削除します"));
-    QVERIFY(D<QLabel>(d, "Label2")->wordWrap());
-    QCOMPARE(D<QCheckBox>(d, "Check2")->text(), QStringLiteral("起動時にこのファイルを読み込む"));
-    QCOMPARE(D<QCheckBox>(d, "Check1")->text(), QStringLiteral("今年はうるう年"));
-    QCOMPARE(D<QPushButton>(d, "Command1")->text(), QStringLiteral("更新＆ＯＫ"));
-    QCOMPARE(D<QPushButton>(d, "Command2")->text(), QStringLiteral("キャンセル"));
-    QCOMPARE(D<QPushButton>(d, "Command3")->text(), QStringLiteral("書き込む"));
-    QCOMPARE(D<QPushButton>(d, "Command4")->text(), QStringLiteral("全削除"));
-    QCOMPARE(D<QLabel>(d, "Label4")->text(), QStringLiteral("スタート時の項目ボックスの数"));
-    QCOMPARE(D<QLabel>(d, "Label9")->text(), QStringLiteral("〆日"));
+    QVERIFY(dialogControl<QLabel>(d, "Label2")->wordWrap());
+    QCOMPARE(dialogControl<QCheckBox>(d, "Check2")->text(),
+             QStringLiteral("起動時にこのファイルを読み込む"));
+    QCOMPARE(dialogControl<QCheckBox>(d, "Check1")->text(), QStringLiteral("今年はうるう年"));
+    QCOMPARE(dialogControl<QPushButton>(d, "Command1")->text(), QStringLiteral("更新＆ＯＫ"));
+    QCOMPARE(dialogControl<QPushButton>(d, "Command2")->text(), QStringLiteral("キャンセル"));
+    QCOMPARE(dialogControl<QPushButton>(d, "Command3")->text(), QStringLiteral("書き込む"));
+    QCOMPARE(dialogControl<QPushButton>(d, "Command4")->text(), QStringLiteral("全削除"));
+    QCOMPARE(dialogControl<QLabel>(d, "Label4")->text(),
+             QStringLiteral("スタート時の項目ボックスの数"));
+    QCOMPARE(dialogControl<QLabel>(d, "Label9")->text(), QStringLiteral("〆日"));
 
     const QColor grey(224, 224, 224);
     for (const char* name :
          {"Label1", "Label3", "Label4", "Label5", "Label9", "Label11", "Check1", "Check2"}) {
-        QWidget* w = D(d, name);
+        QWidget* w = dialogControl(d, name);
         QVERIFY2(w->autoFillBackground(), name);
         QCOMPARE(w->palette().color(QPalette::Window), grey);
     }
-    QCOMPARE(D(d, "Label2")->palette().color(QPalette::Window), QColor(255, 255, 255));
+    QCOMPARE(dialogControl(d, "Label2")->palette().color(QPalette::Window), QColor(255, 255, 255));
 
-    QCOMPARE(D(d, "Text3")->font().pointSizeF(), 12.0);
-    QCOMPARE(D(d, "Text4")->font().pointSizeF(), 12.0);
-    QCOMPARE(D(d, "Text2")->font().pointSizeF(), 12.0);
-    QVERIFY(D(d, "Text2")->font().bold());
-    QCOMPARE(D(d, "Label5")->font().pointSizeF(), 9.75);
-    QVERIFY(D<QLineEdit>(d, "Text2")->alignment() & Qt::AlignRight);
+    QCOMPARE(dialogControl(d, "Text3")->font().pointSizeF(), 12.0);
+    QCOMPARE(dialogControl(d, "Text4")->font().pointSizeF(), 12.0);
+    QCOMPARE(dialogControl(d, "Text2")->font().pointSizeF(), 12.0);
+    QVERIFY(dialogControl(d, "Text2")->font().bold());
+    QCOMPARE(dialogControl(d, "Label5")->font().pointSizeF(), 9.75);
+    QVERIFY(dialogControl<QLineEdit>(d, "Text2")->alignment() & Qt::AlignRight);
     // What input-method frontends are told: the number boxes refuse the input method; the
     // file-name box keeps it, starting in Latin input; the category-name box keeps it.
     auto askInputMethod = [d](const char* name, bool& enabled, Qt::InputMethodHints& hints) {
         QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
-        QApplication::sendEvent(D(d, name), &query);
+        QApplication::sendEvent(dialogControl(d, name), &query);
         enabled = query.value(Qt::ImEnabled).toBool();
         hints = Qt::InputMethodHints(query.value(Qt::ImHints).toInt());
     };
@@ -372,7 +375,7 @@ void TestSettingsDialog::layout_namesGeometryColoursAndInput() {
     QVERIFY(enabled);
     QVERIFY(!(hints & Qt::ImhPreferLatin));
     for (const char* name : {"Combo1", "Combo2", "Combo3"})
-        QVERIFY(D<QComboBox>(d, name)->isEditable());
+        QVERIFY(dialogControl<QComboBox>(d, name)->isEditable());
 }
 
 void TestSettingsDialog::loadedLedgerDialog_filledFromLedgerAndStartupFile() {
@@ -386,25 +389,26 @@ void TestSettingsDialog::loadedLedgerDialog_filledFromLedgerAndStartupFile() {
     f.state.autoLoad = 0;  // the startup file's flag is read again on opening
     SettingsDialog* d = f.open();
 
-    auto* text3 = D<QLineEdit>(d, "Text3");
+    auto* text3 = dialogControl<QLineEdit>(d, "Text3");
     QCOMPARE(text3->text(), QStringLiteral("household"));
     QVERIFY(!text3->isEnabled());
     const QStringList names = {QStringLiteral("食費"), QStringLiteral("光熱費"),
                                QStringLiteral("交通費")};
-    QCOMPARE(entries(D<QListWidget>(d, "List1")), names);
-    QCOMPARE(entries(D<QComboBox>(d, "Combo2")), names + QStringList{QStringLiteral("使ったお金")});
-    QCOMPARE(D<QComboBox>(d, "Combo1")->currentText(), QStringLiteral("月"));
-    QCOMPARE(D<QComboBox>(d, "Combo1")->currentIndex(), -1);
-    QCOMPARE(D<QComboBox>(d, "Combo2")->currentText(), QStringLiteral("光熱費"));
-    QCOMPARE(D<QComboBox>(d, "Combo2")->currentIndex(), -1);
-    QCOMPARE(D<QComboBox>(d, "Combo3")->currentText(), QStringLiteral("ドル"));
-    QCOMPARE(D<QLabel>(d, "Label8")->text(), QStringLiteral("ドル以内におさえるぞ！"));
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ドル"));
-    QCOMPARE(D<QLineEdit>(d, "Text1")->text(), QStringLiteral("3"));
-    QCOMPARE(D<QLineEdit>(d, "Text2")->text(), QStringLiteral("1234.5"));
-    QCOMPARE(D<QLineEdit>(d, "Text5")->text(), QStringLiteral("25"));
-    QVERIFY(D<QCheckBox>(d, "Check1")->isChecked());
-    QVERIFY(D<QCheckBox>(d, "Check2")->isChecked());
+    QCOMPARE(entries(dialogControl<QListWidget>(d, "List1")), names);
+    QCOMPARE(entries(dialogControl<QComboBox>(d, "Combo2")),
+             names + QStringList{QStringLiteral("使ったお金")});
+    QCOMPARE(dialogControl<QComboBox>(d, "Combo1")->currentText(), QStringLiteral("月"));
+    QCOMPARE(dialogControl<QComboBox>(d, "Combo1")->currentIndex(), -1);
+    QCOMPARE(dialogControl<QComboBox>(d, "Combo2")->currentText(), QStringLiteral("光熱費"));
+    QCOMPARE(dialogControl<QComboBox>(d, "Combo2")->currentIndex(), -1);
+    QCOMPARE(dialogControl<QComboBox>(d, "Combo3")->currentText(), QStringLiteral("ドル"));
+    QCOMPARE(dialogControl<QLabel>(d, "Label8")->text(), QStringLiteral("ドル以内におさえるぞ！"));
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ドル"));
+    QCOMPARE(dialogControl<QLineEdit>(d, "Text1")->text(), QStringLiteral("3"));
+    QCOMPARE(dialogControl<QLineEdit>(d, "Text2")->text(), QStringLiteral("1234.5"));
+    QCOMPARE(dialogControl<QLineEdit>(d, "Text5")->text(), QStringLiteral("25"));
+    QVERIFY(dialogControl<QCheckBox>(d, "Check1")->isChecked());
+    QVERIFY(dialogControl<QCheckBox>(d, "Check2")->isChecked());
     QCOMPARE(f.state.autoLoad, uint8_t(1));
 }
 
@@ -418,26 +422,26 @@ void TestSettingsDialog::loadedLedgerDialog_startupFileForOtherLedgerUntickesBut
     QVERIFY(ledger::writeStartupFile(1, "other").ok);
     f.state.autoLoad = 0;
     SettingsDialog* d = f.open();
-    QVERIFY(!D<QCheckBox>(d, "Check2")->isChecked());
+    QVERIFY(!dialogControl<QCheckBox>(d, "Check2")->isChecked());
     QCOMPARE(f.state.autoLoad, uint8_t(1));
-    QCOMPARE(D<QLineEdit>(d, "Text5")->text(), QStringLiteral("20"));
-    QCOMPARE(D<QLineEdit>(d, "Text1")->text(), QStringLiteral("10"));
+    QCOMPARE(dialogControl<QLineEdit>(d, "Text5")->text(), QStringLiteral("20"));
+    QCOMPARE(dialogControl<QLineEdit>(d, "Text1")->text(), QStringLiteral("10"));
 
     // Flag 0 for this ledger: unticked, flag 0 stored, even when the dialog is cancelled.
-    QTest::mouseClick(D<QPushButton>(d, "Command2"), Qt::LeftButton);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command2"), Qt::LeftButton);
     QVERIFY(f.gone());
     QVERIFY(ledger::writeStartupFile(0, "household").ok);
     f.state.autoLoad = 1;
     d = f.open();
-    QVERIFY(!D<QCheckBox>(d, "Check2")->isChecked());
-    QTest::mouseClick(D<QPushButton>(d, "Command2"), Qt::LeftButton);
+    QVERIFY(!dialogControl<QCheckBox>(d, "Check2")->isChecked());
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command2"), Qt::LeftButton);
     QCOMPARE(f.state.autoLoad, uint8_t(0));
 
     // No startup file at all: nothing asks for loading.
     QVERIFY(QFile::remove(QStringLiteral("M_sys")));
     f.state.autoLoad = 1;
     d = f.open();
-    QVERIFY(!D<QCheckBox>(d, "Check2")->isChecked());
+    QVERIFY(!dialogControl<QCheckBox>(d, "Check2")->isChecked());
     QCOMPARE(f.state.autoLoad, uint8_t(0));
     QVERIFY(shownTexts().isEmpty());
 }
@@ -488,7 +492,7 @@ void TestSettingsDialog::guards() {
     Fixture f;
     f.start();
     SettingsDialog* d = f.open();
-    auto* edit = D<QLineEdit>(d, qPrintable(box));
+    auto* edit = dialogControl<QLineEdit>(d, qPrintable(box));
     edit->setFocus();
     edit->selectAll();
     for (QChar c : keys) {
@@ -508,7 +512,7 @@ void TestSettingsDialog::typingLimits_doNotCutTextSetByCode() {
     Fixture::writeLedger(saved, {"食費"}, 1, "household");
     f.start();
     SettingsDialog* d = f.open();
-    auto* text2 = D<QLineEdit>(d, "Text2");
+    auto* text2 = dialogControl<QLineEdit>(d, "Text2");
     QCOMPARE(text2->text(), QStringLiteral("1234567"));
     text2->setFocus();
     text2->end(false);
@@ -522,7 +526,7 @@ void TestSettingsDialog::typingLimits_doNotCutTextSetByCode() {
     retype(text2, QStringLiteral("98765432"));
     QCOMPARE(text2->text(), QStringLiteral("987654"));
 
-    auto* text5 = D<QLineEdit>(d, "Text5");
+    auto* text5 = dialogControl<QLineEdit>(d, "Text5");
     retype(text5, QStringLiteral("25"));
     type(text5, QStringLiteral("7"));
     QCOMPARE(text5->text(), QStringLiteral("25"));
@@ -536,37 +540,37 @@ void TestSettingsDialog::cancel_keepsWhatStepsA7BAndCSet() {
     Fixture f;
     Fixture::writeLedger(savedLedger(), {"食費", "光熱費", "交通費"}, 1, "household");
     f.start();
-    const QString line = f.W<QLabel>(QStringLiteral("Label7"))->text();
+    const QString line = f.control<QLabel>(QStringLiteral("Label7"))->text();
     QCOMPARE(line, QStringLiteral("目標：月の光熱費は30000ドル以内におさえるぞ！"));
     QVERIFY(ledger::writeStartupFile(0, "household").ok);  // A.7 reads flag 0
     SettingsDialog* d = f.open();
 
-    pick(D<QComboBox>(d, "Combo1"), 2);  // １年
-    pick(D<QComboBox>(d, "Combo2"), 3);  // 使ったお金
-    auto* text2 = D<QLineEdit>(d, "Text2");
+    pick(dialogControl<QComboBox>(d, "Combo1"), 2);  // １年
+    pick(dialogControl<QComboBox>(d, "Combo2"), 3);  // 使ったお金
+    auto* text2 = dialogControl<QLineEdit>(d, "Text2");
     retype(text2, QStringLiteral("500"));
-    retype(D<QComboBox>(d, "Combo3")->lineEdit(), QStringLiteral("ユーロ"));
+    retype(dialogControl<QComboBox>(d, "Combo3")->lineEdit(), QStringLiteral("ユーロ"));
     addCategory(d, QStringLiteral("医療費"));
-    D<QCheckBox>(d, "Check1")->setChecked(false);
-    retype(D<QLineEdit>(d, "Text5"), QStringLiteral("15"));
+    dialogControl<QCheckBox>(d, "Check1")->setChecked(false);
+    retype(dialogControl<QLineEdit>(d, "Text5"), QStringLiteral("15"));
     retype(text2, QStringLiteral("750"));  // typed just before the click on Cancel
 
-    QTest::mouseClick(D<QPushButton>(d, "Command2"), Qt::LeftButton);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command2"), Qt::LeftButton);
     QVERIFY(f.gone());
     QCOMPARE(f.state.targetPeriod, ledger::TargetPeriod::Year);
     QCOMPARE(f.state.targetItem, uint8_t(3));
     QCOMPARE(f.state.targetAmount, 750.0f);
     QCOMPARE(f.state.currencyUnit, std::string("ユーロ"));
     QCOMPARE(f.state.autoLoad, uint8_t(0));
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ユーロ"));
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ユーロ"));
     // Everything taken on OK stays as it was.
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(), line);
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label7"))->text(), line);
     QCOMPARE(f.state.leapYear, uint8_t(1));
     QCOMPARE(f.state.closingDay, uint8_t(25));
     QCOMPARE(f.state.lastCategoryIndex, uint8_t(2));
     QCOMPARE(f.state.settingsDirty, false);
     QCOMPARE(
-        entries(f.W<QComboBox>(QStringLiteral("Combo1"))),
+        entries(f.control<QComboBox>(QStringLiteral("Combo1"))),
         QStringList({QStringLiteral("食費"), QStringLiteral("光熱費"), QStringLiteral("交通費")}));
     QCOMPARE(readFile(QStringLiteral("M_sys")), QByteArray("0,\"household\"\r\n"));
     QTRY_COMPARE(QApplication::focusWidget(), f.main->amountBoxes[1]);
@@ -578,12 +582,12 @@ void TestSettingsDialog::typedComboText_isNoPick() {
     f.state.targetPeriod = ledger::TargetPeriod::Day;
     f.state.targetItem = 0;
     SettingsDialog* d = f.open();
-    auto* combo1 = D<QComboBox>(d, "Combo1");
-    auto* combo2 = D<QComboBox>(d, "Combo2");
+    auto* combo1 = dialogControl<QComboBox>(d, "Combo1");
+    auto* combo2 = dialogControl<QComboBox>(d, "Combo2");
     retype(combo1->lineEdit(), QStringLiteral("月"));
     QTest::keyClick(combo1->lineEdit(), Qt::Key_Return);
     retype(combo2->lineEdit(), QStringLiteral("光熱費"));
-    D<QLineEdit>(d, "Text4")->setFocus();  // typing ends with the focus leaving
+    dialogControl<QLineEdit>(d, "Text4")->setFocus();  // typing ends with the focus leaving
     // Nor is the wheel over a box that does not have the focus.
     const QPointF at(combo2->width() / 2.0, combo2->height() / 2.0);
     QWheelEvent wheel(at, combo2->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
@@ -634,38 +638,39 @@ void TestSettingsDialog::currencyWords() {
     Fixture f;
     f.start();
     SettingsDialog* d = f.open();
-    auto* combo3 = D<QComboBox>(d, "Combo3");
+    auto* combo3 = dialogControl<QComboBox>(d, "Combo3");
     retype(combo3->lineEdit(), QStringLiteral("x"));
     retype(combo3->lineEdit(), typed);
     QCOMPARE(f.state.currencyUnit, platform::toUtf8(unit));
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), total);
-    QCOMPARE(D<QLabel>(d, "Label8")->text(), sentence);
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label3"))->text(), total);
+    QCOMPARE(dialogControl<QLabel>(d, "Label8")->text(), sentence);
 
     // Emptied: the word is empty too; picking from the list updates as well.
     combo3->lineEdit()->selectAll();
     QTest::keyClick(combo3->lineEdit(), Qt::Key_Delete);
     QCOMPARE(f.state.currencyUnit, std::string());
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 "));
-    QCOMPARE(D<QLabel>(d, "Label8")->text(), QStringLiteral("以内におさえるぞ！"));
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 "));
+    QCOMPARE(dialogControl<QLabel>(d, "Label8")->text(), QStringLiteral("以内におさえるぞ！"));
     pick(combo3, 1);
     QCOMPARE(f.state.currencyUnit, std::string("円"));
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ￥"));
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ￥"));
 }
 
 void TestSettingsDialog::confirm_checksInOrderAndStoresNothing() {
     Fixture f;
     f.start();
     SettingsDialog* d = f.open();
-    auto* ok = D<QPushButton>(d, "Command1");
+    auto* ok = dialogControl<QPushButton>(d, "Command1");
     const ledger::LedgerState before = f.state;
 
     QTest::mouseClick(ok, Qt::LeftButton);  // no name, no period: the name is reported
     QCOMPARE(shownTexts(), QStringList{QStringLiteral("ファイル名を入れて下さい")});
-    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
+    retype(dialogControl<QLineEdit>(d, "Text3"), QStringLiteral("household"));
     QTest::mouseClick(ok, Qt::LeftButton);
     QCOMPARE(shownTexts(), QStringList{QStringLiteral("目標を入れて下さい")});
-    retype(D<QComboBox>(d, "Combo1")->lineEdit(), QStringLiteral("何か"));  // any text passes
-    D<QPushButton>(d, "Command4")->click();                                 // 全削除
+    retype(dialogControl<QComboBox>(d, "Combo1")->lineEdit(),
+           QStringLiteral("何か"));                      // any text passes
+    dialogControl<QPushButton>(d, "Command4")->click();  // 全削除
     QTest::mouseClick(ok, Qt::LeftButton);
     QCOMPARE(shownTexts(), QStringList{QStringLiteral("項目を一つ以上入れて下さい")});
 
@@ -707,13 +712,13 @@ void TestSettingsDialog::confirm_startRowsMustBeWholeNumberToTen() {
     f.start();
     f.state.startRowCount = 7;
     SettingsDialog* d = f.open();
-    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
-    pick(D<QComboBox>(d, "Combo1"), 0);
-    auto* text1 = D<QLineEdit>(d, "Text1");
+    retype(dialogControl<QLineEdit>(d, "Text3"), QStringLiteral("household"));
+    pick(dialogControl<QComboBox>(d, "Combo1"), 0);
+    auto* text1 = dialogControl<QLineEdit>(d, "Text1");
     text1->selectAll();
     QTest::keyClick(text1, Qt::Key_Delete);
     QTest::keyClicks(text1, rows);
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
     if (accepted) {
         QVERIFY(shownTexts().isEmpty());
         QVERIFY(f.gone());
@@ -731,38 +736,38 @@ void TestSettingsDialog::firstConfirm_enablesLedgerAndWritesStartupFile() {
     Fixture f;
     f.start();
     for (const char* name : {"menu2", "menu3", "menu5", "menu6", "menu7", "menu8", "menu9"}) {
-        QVERIFY2(!f.W<QAction>(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY2(!f.control<QAction>(QString::fromLatin1(name))->isEnabled(), name);
     }
-    QVERIFY(!f.W<QComboBox>(QStringLiteral("Combo1"))->isEnabled());
-    QVERIFY(!f.W<QPushButton>(QStringLiteral("Command5"))->isEnabled());
+    QVERIFY(!f.control<QComboBox>(QStringLiteral("Combo1"))->isEnabled());
+    QVERIFY(!f.control<QPushButton>(QStringLiteral("Command5"))->isEnabled());
     f.state.dataDirty = true;
     f.state.currencyUnit = "ドル";  // left by an earlier ledger; the dialog shows 円
     SettingsDialog* d = f.open();
 
-    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("家計簿"));
-    D<QCheckBox>(d, "Check2")->setChecked(true);
-    pick(D<QComboBox>(d, "Combo1"), 1);  // 月
-    pick(D<QComboBox>(d, "Combo2"), 0);  // 食費
-    retype(D<QLineEdit>(d, "Text2"), QStringLiteral("30000"));
-    retype(D<QLineEdit>(d, "Text1"), QStringLiteral("7"));
-    D<QCheckBox>(d, "Check1")->setChecked(true);
-    retype(D<QLineEdit>(d, "Text5"), QStringLiteral("25"));
+    retype(dialogControl<QLineEdit>(d, "Text3"), QStringLiteral("家計簿"));
+    dialogControl<QCheckBox>(d, "Check2")->setChecked(true);
+    pick(dialogControl<QComboBox>(d, "Combo1"), 1);  // 月
+    pick(dialogControl<QComboBox>(d, "Combo2"), 0);  // 食費
+    retype(dialogControl<QLineEdit>(d, "Text2"), QStringLiteral("30000"));
+    retype(dialogControl<QLineEdit>(d, "Text1"), QStringLiteral("7"));
+    dialogControl<QCheckBox>(d, "Check1")->setChecked(true);
+    retype(dialogControl<QLineEdit>(d, "Text5"), QStringLiteral("25"));
     addCategory(d, QStringLiteral("交通費"));
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
     QVERIFY(shownTexts().isEmpty());
     QVERIFY(f.gone());
 
     for (const char* name : {"menu2", "menu3", "menu5", "menu6", "menu7", "menu9"}) {
-        QVERIFY2(f.W<QAction>(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY2(f.control<QAction>(QString::fromLatin1(name))->isEnabled(), name);
     }
-    QVERIFY(!f.W<QAction>(QStringLiteral("menu8"))->isEnabled());
-    QVERIFY(f.W<QPushButton>(QStringLiteral("Command5"))->isEnabled());
-    auto* categories = f.W<QComboBox>(QStringLiteral("Combo1"));
+    QVERIFY(!f.control<QAction>(QStringLiteral("menu8"))->isEnabled());
+    QVERIFY(f.control<QPushButton>(QStringLiteral("Command5"))->isEnabled());
+    auto* categories = f.control<QComboBox>(QStringLiteral("Combo1"));
     QVERIFY(categories->isEnabled());
     QCOMPARE(entries(categories), QStringList({QStringLiteral("食費"), QStringLiteral("光熱費"),
                                                QStringLiteral("交通費")}));
     QCOMPARE(categories->currentText(), QStringLiteral("項目内容"));
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(),
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label7"))->text(),
              QStringLiteral("目標：月の食費は30000円以内におさえるぞ！"));
     QCOMPARE(f.state.ledgerName, std::string("家計簿"));
     QCOMPARE(f.state.startRowCount, uint8_t(7));
@@ -784,10 +789,10 @@ void TestSettingsDialog::firstConfirm_enablesLedgerAndWritesStartupFile() {
 
     // The next dialog is the loaded ledger's; unticked, it still rewrites the startup file.
     SettingsDialog* again = f.open();
-    QVERIFY(!D<QLineEdit>(again, "Text3")->isEnabled());
-    QVERIFY(D<QCheckBox>(again, "Check2")->isChecked());
-    D<QCheckBox>(again, "Check2")->setChecked(false);
-    QTest::mouseClick(D<QPushButton>(again, "Command1"), Qt::LeftButton);
+    QVERIFY(!dialogControl<QLineEdit>(again, "Text3")->isEnabled());
+    QVERIFY(dialogControl<QCheckBox>(again, "Check2")->isChecked());
+    dialogControl<QCheckBox>(again, "Check2")->setChecked(false);
+    QTest::mouseClick(dialogControl<QPushButton>(again, "Command1"), Qt::LeftButton);
     QVERIFY(f.gone());
     QCOMPARE(readFile(QStringLiteral("M_sys")), QByteArray("0,\"\x89\xC6\x8C\x76\x95\xEB\"\r\n"));
     QCOMPARE(f.state.autoLoad, uint8_t(0));
@@ -797,16 +802,16 @@ void TestSettingsDialog::confirm_typedAmountTakenBeforeOK() {
     Fixture f;
     f.start();
     SettingsDialog* d = f.open();
-    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
-    pick(D<QComboBox>(d, "Combo1"), 0);
-    pick(D<QComboBox>(d, "Combo2"), 2);  // 使ったお金
-    auto* text2 = D<QLineEdit>(d, "Text2");
+    retype(dialogControl<QLineEdit>(d, "Text3"), QStringLiteral("household"));
+    pick(dialogControl<QComboBox>(d, "Combo1"), 0);
+    pick(dialogControl<QComboBox>(d, "Combo2"), 2);  // 使ったお金
+    auto* text2 = dialogControl<QLineEdit>(d, "Text2");
     retype(text2, QStringLiteral("1500"));
     QVERIFY(text2->hasFocus());
-    D<QPushButton>(d, "Command1")->click();  // pressed without the focus moving
+    dialogControl<QPushButton>(d, "Command1")->click();  // pressed without the focus moving
     QVERIFY(f.gone());
     QCOMPARE(f.state.targetAmount, 1500.0f);
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(),
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label7"))->text(),
              QStringLiteral("目標：1日の使ったお金は1500円以内におさえるぞ！"));
 }
 
@@ -815,9 +820,9 @@ void TestSettingsDialog::confirm_unwritableStartupFileKeepsDialogOpen() {
     f.start();
     QVERIFY(QDir().mkdir(QStringLiteral("M_sys")));  // a folder in the file's place
     SettingsDialog* d = f.open();
-    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
-    pick(D<QComboBox>(d, "Combo1"), 0);
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    retype(dialogControl<QLineEdit>(d, "Text3"), QStringLiteral("household"));
+    pick(dialogControl<QComboBox>(d, "Combo1"), 0);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
     const QStringList shown = shownTexts();
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].startsWith(QStringLiteral("「M_sys」に書き込めませんでした。")),
@@ -826,8 +831,8 @@ void TestSettingsDialog::confirm_unwritableStartupFileKeepsDialogOpen() {
     QCOMPARE(f.state.ledgerLoaded, false);
     QCOMPARE(f.state.ledgerName, std::string());
     QCOMPARE(f.state.settingsDirty, false);
-    QVERIFY(!f.W<QComboBox>(QStringLiteral("Combo1"))->isEnabled());
-    QCOMPARE(f.W<QComboBox>(QStringLiteral("Combo1"))->count(), 0);
+    QVERIFY(!f.control<QComboBox>(QStringLiteral("Combo1"))->isEnabled());
+    QCOMPARE(f.control<QComboBox>(QStringLiteral("Combo1"))->count(), 0);
 }
 
 void TestSettingsDialog::newLedger_existingLedgersNameAskedFirst_data() {
@@ -850,11 +855,11 @@ void TestSettingsDialog::newLedger_existingLedgersNameAskedFirst() {
     QVERIFY(!f.state.ledgerLoaded);
     QMap<QString, QByteArray> before = folderContents();
     SettingsDialog* d = f.open();
-    auto* text3 = D<QLineEdit>(d, "Text3");
+    auto* text3 = dialogControl<QLineEdit>(d, "Text3");
     retype(text3, QStringLiteral("household"));
-    pick(D<QComboBox>(d, "Combo1"), 0);
+    pick(dialogControl<QComboBox>(d, "Combo1"), 0);
     platform::testing::queueAnswer(answer);
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
 
     const QList<platform::ShownMessage> shown = takeShown();
     QCOMPARE(shown.size(), 1);
@@ -870,7 +875,7 @@ void TestSettingsDialog::newLedger_existingLedgersNameAskedFirst() {
         QCOMPARE(text3->selectedText(), QStringLiteral("household"));
         QCOMPARE(f.state.ledgerName, std::string());
         QVERIFY(!f.state.ledgerLoaded);
-        QVERIFY(!f.W<QComboBox>(QStringLiteral("Combo1"))->isEnabled());
+        QVERIFY(!f.control<QComboBox>(QStringLiteral("Combo1"))->isEnabled());
         QCOMPARE(folderContents(), before);
         return;
     }
@@ -884,7 +889,7 @@ void TestSettingsDialog::newLedger_existingLedgersNameAskedFirst() {
     QCOMPARE(after, before);
 
     // Its files are now the loaded ledger's own: its OK asks nothing.
-    QTest::mouseClick(D<QPushButton>(f.open(), "Command1"), Qt::LeftButton);
+    QTest::mouseClick(dialogControl<QPushButton>(f.open(), "Command1"), Qt::LeftButton);
     QVERIFY(f.gone());
     QCOMPARE(takeShown().size(), 0);
 }
@@ -893,13 +898,13 @@ void TestSettingsDialog::newLedger_nameTooLongForTheFileSystemRefused() {
     Fixture f;
     f.start();
     SettingsDialog* d = f.open();
-    auto* text3 = D<QLineEdit>(d, "Text3");
+    auto* text3 = dialogControl<QLineEdit>(d, "Text3");
     QApplication::clipboard()->setText(QString(120, QChar(0x5BB6)));  // 家: 360 bytes
     text3->setFocus();
     QTest::keyClick(text3, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(text3->text().size(), 120);
-    pick(D<QComboBox>(d, "Combo1"), 0);
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    pick(dialogControl<QComboBox>(d, "Combo1"), 0);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
     QCOMPARE(shownTexts(),
              QStringList{QStringLiteral("ファイル名が長すぎます\r\nもっと短い名前にして下さい")});
     QVERIFY(!f.gone());
@@ -908,10 +913,10 @@ void TestSettingsDialog::newLedger_nameTooLongForTheFileSystemRefused() {
 
     // A long name that fits is taken, and saves.
     retype(text3, QString(70, QChar(0x5BB6)));
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
     QVERIFY(shownTexts().isEmpty());
     QVERIFY(f.gone());
-    QTest::mouseClick(f.W<QPushButton>(QStringLiteral("Command5")), Qt::LeftButton);
+    QTest::mouseClick(f.control<QPushButton>(QStringLiteral("Command5")), Qt::LeftButton);
     QCOMPARE(takeShown().first().title, QStringLiteral("保存完了"));
     const QString name(70, QChar(0x5BB6));
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
@@ -943,11 +948,11 @@ void TestSettingsDialog::targetLine_itemWordFromCombo2() {
     f.state.targetItem = static_cast<uint8_t>(item);
     f.state.targetAmount = 100;
     SettingsDialog* d = f.open();
-    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
-    retype(D<QComboBox>(d, "Combo1")->lineEdit(), QStringLiteral("x"));
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    retype(dialogControl<QLineEdit>(d, "Text3"), QStringLiteral("household"));
+    retype(dialogControl<QComboBox>(d, "Combo1")->lineEdit(), QStringLiteral("x"));
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
     QVERIFY(f.gone());
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(), line);
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label7"))->text(), line);
 }
 
 void TestSettingsDialog::target_allSpendingStaysAllSpending_data() {
@@ -972,29 +977,30 @@ void TestSettingsDialog::target_allSpendingStaysAllSpending() {
     Fixture::writeLedger(saved, {"食費", "光熱費", "交通費"}, 1, "household");
     f.start();
     SettingsDialog* d = f.open();
-    auto* list = D<QListWidget>(d, "List1");
-    if (edit == "pick") pick(D<QComboBox>(d, "Combo2"), 3);
-    if (edit == "replace") QTest::mouseClick(D<QPushButton>(d, "Command4"), Qt::LeftButton);
+    auto* list = dialogControl<QListWidget>(d, "List1");
+    if (edit == "pick") pick(dialogControl<QComboBox>(d, "Combo2"), 3);
+    if (edit == "replace")
+        QTest::mouseClick(dialogControl<QPushButton>(d, "Command4"), Qt::LeftButton);
     if (edit == "add" || edit == "replace") addCategory(d, QStringLiteral("雑費"));
     if (edit == "remove" || edit == "pick") {
         clickItem(list, 0);
         doubleClickItem(list, 0);
     }
     QCOMPARE(list->count(), categories);
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
     QVERIFY(f.gone());
 
     const QString line = QStringLiteral("目標：1日の使ったお金は5ドル以内におさえるぞ！");
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(), line);
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label7"))->text(), line);
     QCOMPARE(int(f.state.targetItem), categories);
-    auto* money1 = f.W<QLineEdit>(QStringLiteral("money(1)"));
+    auto* money1 = f.control<QLineEdit>(QStringLiteral("money(1)"));
     money1->setFocus();
     type(money1, QStringLiteral("6"));
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label4"))->palette().color(QPalette::WindowText),
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label4"))->palette().color(QPalette::WindowText),
              QColor(255, 0, 0));
 
     // Saved and started again, the line still reads the same.
-    QTest::mouseClick(f.W<QPushButton>(QStringLiteral("Command5")), Qt::LeftButton);
+    QTest::mouseClick(f.control<QPushButton>(QStringLiteral("Command5")), Qt::LeftButton);
     takeShown();
     ledger::LedgerState again;
     MainWindow next(again);
@@ -1014,7 +1020,7 @@ void TestSettingsDialog::fileName_forbiddenCharactersRefused() {
     Fixture f;
     f.start();
     SettingsDialog* d = f.open();
-    auto* text3 = D<QLineEdit>(d, "Text3");
+    auto* text3 = dialogControl<QLineEdit>(d, "Text3");
     text3->setFocus();
     type(text3, QStringLiteral("ab") + character + QStringLiteral("c"));
     QCOMPARE(shownTexts(), QStringList{QStringLiteral("それはファイル名に使えない文字です")});
@@ -1025,14 +1031,14 @@ void TestSettingsDialog::fileName_pastedCharactersCleaned() {
     Fixture f;
     f.start();
     SettingsDialog* d = f.open();
-    auto* text3 = D<QLineEdit>(d, "Text3");
+    auto* text3 = dialogControl<QLineEdit>(d, "Text3");
     text3->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("my\"book/2023:\t*a<b>?\\|+,x") +
                                           QChar(0x7F) + QChar(0x85));
     text3->paste();
     QCOMPARE(text3->text(), QStringLiteral("my”book2023abx"));
-    pick(D<QComboBox>(d, "Combo1"), 0);
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    pick(dialogControl<QComboBox>(d, "Combo1"), 0);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
     QVERIFY(shownTexts().isEmpty());
     QVERIFY(f.gone());
     QCOMPARE(f.state.ledgerName, std::string("my”book2023abx"));
@@ -1041,9 +1047,9 @@ void TestSettingsDialog::fileName_pastedCharactersCleaned() {
     Fixture g;
     g.start();
     d = g.open();
-    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("家計😀"));
-    pick(D<QComboBox>(d, "Combo1"), 0);
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    retype(dialogControl<QLineEdit>(d, "Text3"), QStringLiteral("家計😀"));
+    pick(dialogControl<QComboBox>(d, "Combo1"), 0);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
     QCOMPARE(shownTexts(), QStringList{QStringLiteral("それはファイル名に使えない文字です")});
     QVERIFY(!g.gone());
     QCOMPARE(g.state.ledgerLoaded, false);
@@ -1053,11 +1059,11 @@ void TestSettingsDialog::fileName_enterMovesToCategoryBox() {
     Fixture f;
     f.start();
     SettingsDialog* d = f.open();
-    auto* text3 = D<QLineEdit>(d, "Text3");
+    auto* text3 = dialogControl<QLineEdit>(d, "Text3");
     text3->setFocus();
     QTest::keyClicks(text3, QStringLiteral("book"));
     QTest::keyClick(text3, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), D(d, "Text4"));
+    QCOMPARE(QApplication::focusWidget(), dialogControl(d, "Text4"));
     QCOMPARE(text3->text(), QStringLiteral("book"));
     QVERIFY(!f.gone());
     QVERIFY(shownTexts().isEmpty());
@@ -1068,11 +1074,11 @@ void TestSettingsDialog::categories_fullListRefused() {
     f.start();
     SettingsDialog* d = f.open();
     for (int i = 3; i <= 10; ++i) addCategory(d, QStringLiteral("項目%1").arg(i));
-    auto* list = D<QListWidget>(d, "List1");
+    auto* list = dialogControl<QListWidget>(d, "List1");
     QCOMPARE(list->count(), 10);
     QVERIFY(shownTexts().isEmpty());
     const QStringList listBefore = entries(list);
-    const QStringList comboBefore = entries(D<QComboBox>(d, "Combo2"));
+    const QStringList comboBefore = entries(dialogControl<QComboBox>(d, "Combo2"));
     QCOMPARE(comboBefore.size(), 11);
     QCOMPARE(comboBefore.last(), QStringLiteral("使ったお金"));
 
@@ -1081,19 +1087,19 @@ void TestSettingsDialog::categories_fullListRefused() {
         shownTexts(),
         QStringList{QStringLiteral("これ以上データは入りません\r必要ないものを削除してください")});
     clickItem(list, 4);
-    D<QLineEdit>(d, "Text4")->setText(QStringLiteral("十一"));
-    QTest::mouseClick(D<QPushButton>(d, "Command3"), Qt::LeftButton);
+    dialogControl<QLineEdit>(d, "Text4")->setText(QStringLiteral("十一"));
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command3"), Qt::LeftButton);
     QCOMPARE(shownTexts().size(), 1);
     QCOMPARE(entries(list), listBefore);
-    QCOMPARE(entries(D<QComboBox>(d, "Combo2")), comboBefore);
+    QCOMPARE(entries(dialogControl<QComboBox>(d, "Combo2")), comboBefore);
 }
 
 void TestSettingsDialog::categories_insertAheadOfSelected() {
     Fixture f;
     f.start();
     SettingsDialog* d = f.open();
-    auto* list = D<QListWidget>(d, "List1");
-    auto* text4 = D<QLineEdit>(d, "Text4");
+    auto* list = dialogControl<QListWidget>(d, "List1");
+    auto* text4 = dialogControl<QLineEdit>(d, "Text4");
     addCategory(d, QStringLiteral("雑費"));  // nothing selected: appended
     QCOMPARE(entries(list), QStringList({QStringLiteral("食費"), QStringLiteral("光熱費"),
                                          QStringLiteral("雑費")}));
@@ -1108,12 +1114,12 @@ void TestSettingsDialog::categories_insertAheadOfSelected() {
     QTest::keyClick(text4, Qt::Key_Return);
     QCOMPARE(text4->selectedText(), QStringLiteral("交通費"));  // stays, selected
     type(text4, QStringLiteral("医療費"));
-    QTest::mouseClick(D<QPushButton>(d, "Command3"), Qt::LeftButton);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command3"), Qt::LeftButton);
     const QStringList expected = {QStringLiteral("食費"), QStringLiteral("交通費"),
                                   QStringLiteral("医療費"), QStringLiteral("光熱費"),
                                   QStringLiteral("雑費")};
     QCOMPARE(entries(list), expected);
-    QCOMPARE(entries(D<QComboBox>(d, "Combo2")),
+    QCOMPARE(entries(dialogControl<QComboBox>(d, "Combo2")),
              expected + QStringList{QStringLiteral("使ったお金")});
     QCOMPARE(list->selectedItems().size(), 1);
     QCOMPARE(list->selectedItems().first()->text(), QStringLiteral("光熱費"));
@@ -1135,8 +1141,8 @@ void TestSettingsDialog::categories_removeAndDoubleQuote() {
     Fixture f;
     f.start();
     SettingsDialog* d = f.open();
-    auto* list = D<QListWidget>(d, "List1");
-    auto* combo2 = D<QComboBox>(d, "Combo2");
+    auto* list = dialogControl<QListWidget>(d, "List1");
+    auto* combo2 = dialogControl<QComboBox>(d, "Combo2");
     addCategory(d, QStringLiteral("交通費"));
     doubleClickItem(list, 1);  // 光熱費
     QCOMPARE(entries(list), QStringList({QStringLiteral("食費"), QStringLiteral("交通費")}));
@@ -1153,16 +1159,16 @@ void TestSettingsDialog::categories_removeAndDoubleQuote() {
 
     // The settings file cannot hold a double quote in a name: a pasted one is kept as ”.
     // A pasted line break or tab would break the name over lines: it becomes a space.
-    auto* text4 = D<QLineEdit>(d, "Text4");
+    auto* text4 = dialogControl<QLineEdit>(d, "Text4");
     retype(text4, QString());
     QApplication::clipboard()->setText(QStringLiteral("\"特別\"費\r\nA\tB\nC"));
     QTest::keyClick(text4, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(text4, Qt::Key_Return);
     QCOMPARE(list->item(2)->text(), QStringLiteral("”特別”費 A B C"));
     QCOMPARE(combo2->itemText(2), QStringLiteral("”特別”費 A B C"));
-    retype(D<QLineEdit>(d, "Text3"), QStringLiteral("household"));
-    pick(D<QComboBox>(d, "Combo1"), 0);
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    retype(dialogControl<QLineEdit>(d, "Text3"), QStringLiteral("household"));
+    pick(dialogControl<QComboBox>(d, "Combo1"), 0);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
     QVERIFY(f.gone());
     QCOMPARE(f.main->categoryBox->itemText(2), QStringLiteral("”特別”費 A B C"));
     QCOMPARE(f.state.lastCategoryIndex, uint8_t(2));
@@ -1177,15 +1183,15 @@ void TestSettingsDialog::categories_removeKeepsStoredNumbers() {
     f.start();
 
     SettingsDialog* d = f.open();
-    doubleClickItem(D<QListWidget>(d, "List1"), 1);  // 光熱費
+    doubleClickItem(dialogControl<QListWidget>(d, "List1"), 1);  // 光熱費
     QCOMPARE(f.state.itemCodes[3][10][2], uint8_t(3));
-    QTest::mouseClick(D<QPushButton>(d, "Command2"), Qt::LeftButton);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command2"), Qt::LeftButton);
     QVERIFY(f.gone());
     QCOMPARE(f.state.itemCodes[3][10][2], uint8_t(3));
 
     d = f.open();
-    doubleClickItem(D<QListWidget>(d, "List1"), 1);
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    doubleClickItem(dialogControl<QListWidget>(d, "List1"), 1);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
     QVERIFY(f.gone());
     QCOMPARE(f.state.itemCodes[3][10][2], uint8_t(3));
     f.main->saveLedger();
@@ -1203,7 +1209,7 @@ void TestSettingsDialog::typedDoubleQuoteRefusedWithWarning() {
     Fixture f;
     f.start();
     SettingsDialog* d = f.open();
-    QWidget* w = D(d, qPrintable(box));
+    QWidget* w = dialogControl(d, qPrintable(box));
     auto* edit =
         box == "Combo3" ? qobject_cast<QComboBox*>(w)->lineEdit() : qobject_cast<QLineEdit*>(w);
     retype(edit, QStringLiteral("a\"b"));
@@ -1228,28 +1234,29 @@ void TestSettingsDialog::categories_clearAllThenCancel() {
     Fixture::writeLedger(savedLedger(), {"食費", "光熱費", "交通費"}, 1, "household");
     f.start();
     SettingsDialog* d = f.open();
-    QTest::mouseClick(D<QPushButton>(d, "Command4"), Qt::LeftButton);
-    QCOMPARE(D<QListWidget>(d, "List1")->count(), 0);
-    QCOMPARE(entries(D<QComboBox>(d, "Combo2")), QStringList{QStringLiteral("使ったお金")});
-    QTest::mouseClick(D<QPushButton>(d, "Command2"), Qt::LeftButton);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command4"), Qt::LeftButton);
+    QCOMPARE(dialogControl<QListWidget>(d, "List1")->count(), 0);
+    QCOMPARE(entries(dialogControl<QComboBox>(d, "Combo2")),
+             QStringList{QStringLiteral("使ったお金")});
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command2"), Qt::LeftButton);
     QVERIFY(f.gone());
     const QStringList names = {QStringLiteral("食費"), QStringLiteral("光熱費"),
                                QStringLiteral("交通費")};
     QCOMPARE(entries(f.main->categoryBox), names);
     d = f.open();
-    QCOMPARE(entries(D<QListWidget>(d, "List1")), names);
+    QCOMPARE(entries(dialogControl<QListWidget>(d, "List1")), names);
 
     // 全削除 and new names: the stored numbers name the new entries in order.
-    QTest::mouseClick(D<QPushButton>(d, "Command4"), Qt::LeftButton);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command4"), Qt::LeftButton);
     addCategory(d, QStringLiteral("家賃"));
     addCategory(d, QStringLiteral("電話"));
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
     QVERIFY(f.gone());
     QCOMPARE(entries(f.main->categoryBox),
              QStringList({QStringLiteral("家賃"), QStringLiteral("電話")}));
     QCOMPARE(f.state.lastCategoryIndex, uint8_t(1));
     QCOMPARE(f.state.targetItem, uint8_t(1));  // not renumbered: now 電話
-    QCOMPARE(f.W<QLabel>(QStringLiteral("Label7"))->text(),
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label7"))->text(),
              QStringLiteral("目標：月の電話は30000ドル以内におさえるぞ！"));
 }
 
@@ -1258,10 +1265,10 @@ void TestSettingsDialog::categories_emptyListRefused() {
     Fixture::writeLedger(savedLedger(), {"食費", "光熱費"}, 1, "household");
     f.start();
     SettingsDialog* d = f.open();
-    doubleClickItem(D<QListWidget>(d, "List1"), 0);
-    doubleClickItem(D<QListWidget>(d, "List1"), 0);
-    QCOMPARE(D<QListWidget>(d, "List1")->count(), 0);
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    doubleClickItem(dialogControl<QListWidget>(d, "List1"), 0);
+    doubleClickItem(dialogControl<QListWidget>(d, "List1"), 0);
+    QCOMPARE(dialogControl<QListWidget>(d, "List1")->count(), 0);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
     QCOMPARE(shownTexts(), QStringList{QStringLiteral("項目を一つ以上入れて下さい")});
     QVERIFY(!f.gone());
     QCOMPARE(f.main->categoryBox->count(), 2);
@@ -1277,10 +1284,10 @@ void TestSettingsDialog::reopen_bringsForwardAndCloseBoxDiscards() {
     addCategory(d, QStringLiteral("交通費"));
     f.main->openSettings();
     QCOMPARE(f.main->settingsDialog.data(), d);
-    QCOMPARE(D<QListWidget>(d, "List1")->count(), 3);  // not filled again
+    QCOMPARE(dialogControl<QListWidget>(d, "List1")->count(), 3);  // not filled again
     QCOMPARE(f.main->findChildren<SettingsDialog*>().size(), 1);
 
-    retype(D<QLineEdit>(d, "Text2"), QStringLiteral("800"));
+    retype(dialogControl<QLineEdit>(d, "Text2"), QStringLiteral("800"));
     d->close();  // the close box
     QVERIFY(f.gone());
     QCOMPARE(f.state.targetAmount, 800.0f);
@@ -1297,7 +1304,7 @@ void TestSettingsDialog::newLedgerWhileOpen_showsTheEmptiedLedger() {
     Fixture::writeLedger(savedLedger(), {"住居", "交通費", "日用品"}, 1, "household");
     f.start();
     SettingsDialog* d = f.open();
-    QVERIFY(!D<QLineEdit>(d, "Text3")->isEnabled());
+    QVERIFY(!dialogControl<QLineEdit>(d, "Text3")->isEnabled());
 
     platform::testing::queueAnswer(platform::Answer::Yes);
     f.main->newLedgerAction->trigger();
@@ -1306,17 +1313,17 @@ void TestSettingsDialog::newLedgerWhileOpen_showsTheEmptiedLedger() {
     d = f.main->settingsDialog;
     QVERIFY(d != nullptr && d->isVisible());
     QCOMPARE(f.main->findChildren<SettingsDialog*>().size(), 1);
-    auto* text3 = D<QLineEdit>(d, "Text3");
+    auto* text3 = dialogControl<QLineEdit>(d, "Text3");
     QVERIFY(text3->isEnabled());
     QVERIFY(text3->text().isEmpty());
-    QCOMPARE(entries(D<QListWidget>(d, "List1")),
+    QCOMPARE(entries(dialogControl<QListWidget>(d, "List1")),
              (QStringList{QStringLiteral("食費"), QStringLiteral("光熱費")}));
-    QVERIFY(D<QComboBox>(d, "Combo1")->currentText().isEmpty());
-    QVERIFY(D<QLineEdit>(d, "Text2")->text().isEmpty());
+    QVERIFY(dialogControl<QComboBox>(d, "Combo1")->currentText().isEmpty());
+    QVERIFY(dialogControl<QLineEdit>(d, "Text2")->text().isEmpty());
 
     retype(text3, QStringLiteral("fresh"));
-    pick(D<QComboBox>(d, "Combo1"), 1);
-    QTest::mouseClick(D<QPushButton>(d, "Command1"), Qt::LeftButton);
+    pick(dialogControl<QComboBox>(d, "Combo1"), 1);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
     QVERIFY(takeShown().isEmpty());
     QVERIFY(f.gone());
     QCOMPARE(f.state.ledgerName, std::string("fresh"));
