@@ -97,18 +97,6 @@ const char* ledgerNameFault(std::string_view name) {
     return nullptr;
 }
 
-SaveResult saveBytes(const std::string& file, const std::string& bytes, bool replaced) {
-    SaveResult result;
-    result.charactersReplaced = replaced;
-    std::string reason = replaceFile(file, bytes);
-    if (!reason.empty()) {
-        result.error = FileError{file, 0, reason};
-        return result;
-    }
-    result.ok = true;
-    return result;
-}
-
 SaveResult refuse(const std::string& file, const char* reason) {
     SaveResult result;
     result.error = FileError{file, 0, reason};
@@ -546,6 +534,18 @@ bool parseStartupFile(std::string_view bytes, StartupFile& out, FileError& error
     return true;
 }
 
+SaveResult saveFileBytes(const std::string& file, const std::string& bytes, bool replaced) {
+    SaveResult result;
+    result.charactersReplaced = replaced;
+    std::string reason = replaceFile(file, bytes);
+    if (!reason.empty()) {
+        result.error = FileError{file, 0, reason};
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
 SaveResult saveLedgerData(LedgerState& m) {
     std::string file = m.ledgerName + kDataSuffix;
     if (!namesLocalFile(m.ledgerName)) return refuse(file, kBadName);
@@ -553,7 +553,7 @@ SaveResult saveLedgerData(LedgerState& m) {
     std::string bytes = formatLedgerData(m, &replaced);
     // The reader refuses larger files: such a save would leave a ledger that cannot open.
     if (bytes.size() > kMaxDataFileBytes) return refuse(file, kTooLarge);
-    SaveResult result = saveBytes(file, bytes, replaced);
+    SaveResult result = saveFileBytes(file, bytes, replaced);
     if (result.ok) m.dataDirty = false;
     return result;
 }
@@ -567,7 +567,7 @@ SaveResult saveLedgerSettings(LedgerState& m, const std::vector<std::string>& ca
     bool replaced = false;
     std::string bytes = formatLedgerSettings(m, categories, &replaced);
     if (bytes.size() > kMaxSettingsFileBytes) return refuse(file, kTooLarge);
-    SaveResult result = saveBytes(file, bytes, replaced);
+    SaveResult result = saveFileBytes(file, bytes, replaced);
     if (result.ok) m.settingsDirty = false;
     return result;
 }
@@ -672,7 +672,7 @@ SaveResult writeStartupFile(uint8_t autoLoad, const std::string& ledgerName) {
     if (!namesLocalFile(ledgerName)) return refuse(kStartupFileName, kBadName);
     bool replaced = false;
     std::string bytes = formatStartupFile(autoLoad, ledgerName, &replaced);
-    return saveBytes(kStartupFileName, bytes, replaced);
+    return saveFileBytes(kStartupFileName, bytes, replaced);
 }
 
 bool holdsControlCharacter(std::string_view utf8) {

@@ -78,6 +78,9 @@ struct StartupReadResult {
     FileError error;                  // set when it exists but cannot be read
 };
 
+// Replaces file by bytes crash-safely; replaced tells that some characters became "?".
+SaveResult saveFileBytes(const std::string& file, const std::string& bytes, bool replaced = false);
+
 // Writes ledgerName + ".kzd" crash-safely; on success dataDirty becomes 0.
 SaveResult saveLedgerData(LedgerState& m);
 

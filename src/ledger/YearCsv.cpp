@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "ledger/AtomicFile.h"
 #include "ledger/Numbers.h"
 
 namespace ledger {
@@ -87,14 +86,7 @@ std::string formatYearCsv(const LedgerState& m, const std::vector<std::string>& 
 
 SaveResult saveYearCsv(const std::string& path, const LedgerState& m,
                        const std::vector<std::string>& categories) {
-    SaveResult result;
-    const std::string reason = replaceFile(path, formatYearCsv(m, categories));
-    if (!reason.empty()) {
-        result.error = FileError{path, 0, reason};
-        return result;
-    }
-    result.ok = true;
-    return result;
+    return saveFileBytes(path, formatYearCsv(m, categories));
 }
 
 }  // namespace ledger

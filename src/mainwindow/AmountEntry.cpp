@@ -11,6 +11,7 @@
 #include <QMenu>
 
 #include "ledger/Numbers.h"
+#include "mainwindow/BoxValues.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "platform/Text.h"
@@ -19,8 +20,6 @@ using platform::fromUtf8;
 using platform::toUtf8;
 
 namespace {
-
-double valueOf(const QString& text) { return ledger::numericValue(toUtf8(text)); }
 
 bool isTypedCharacter(const QKeyEvent* e) {
     if (e->text().isEmpty() || !e->text().at(0).isPrint()) return false;
@@ -37,7 +36,8 @@ void MainWindow::onAmountChanged(int index) {
     const int rows = state.rowCount;
     for (int i = 1; i <= rows && i <= ledger::kMaxRows; ++i) {
         if (amountBoxes[i] == nullptr) continue;
-        const double sum = valueOf(totalLine->text()) + valueOf(amountBoxes[i]->text());
+        const double sum =
+            mainwindow::valueOf(totalLine->text()) + mainwindow::valueOf(amountBoxes[i]->text());
         setTotal(fromUtf8(ledger::numberText15(sum)));
     }
 }
@@ -81,7 +81,7 @@ bool MainWindow::amountKeyDown(int index, QKeyEvent* e) {
         if (pending) completeCalculation(index);
         calcPlusPending = key == Qt::Key_Plus;
         calcMinusPending = key == Qt::Key_Minus;
-        calcOperand = ledger::toSingle(valueOf(amountBoxes[index]->text()));
+        calcOperand = mainwindow::amountOf(amountBoxes[index]->text());
         amountBoxes[index]->clear();
         return false;  // the sign is typed into the emptied box
     }

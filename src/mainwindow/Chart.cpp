@@ -9,6 +9,7 @@
 
 #include "chart/SummaryChart.h"
 #include "ledger/Numbers.h"
+#include "mainwindow/BoxValues.h"
 #include "mainwindow/Colors.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
@@ -19,8 +20,6 @@ namespace {
 
 const QString kClosingDayTitle = QStringLiteral("月の〆日集計");
 const QString kTotalTitle = QStringLiteral("　合計 %1%2");  // ideographic space
-
-double valueOf(const QLineEdit* box) { return ledger::numericValue(platform::toUtf8(box->text())); }
 
 }  // namespace
 
@@ -61,7 +60,7 @@ void MainWindow::updateSummaryChart() {
     data.currencyWord = platform::fromUtf8(state.currencyUnit);
     for (int i = 1; i <= state.rowCount; ++i) {
         if (rowCaptions[i]->text().isEmpty()) continue;
-        data.bars.append({rowCaptions[i]->text(), valueOf(amountBoxes[i]),
+        data.bars.append({rowCaptions[i]->text(), mainwindow::valueOf(amountBoxes[i]->text()),
                           mainwindow::textColor(rowCaptions[i]) == mainwindow::kRed});
     }
 

@@ -8,6 +8,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
+#include "platform/Text.h"
 #include "platform/Twips.h"
 
 using platform::px;
@@ -114,6 +115,15 @@ void MainWindow::selectAmount(int row) {
 QStringList MainWindow::categoryNames() const {
     QStringList names;
     for (int i = 0; i < categoryBox->count(); ++i) names.append(categoryBox->itemText(i));
+    return names;
+}
+
+std::vector<std::string> MainWindow::ledgerCategories() const {
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(categoryBox->count()));
+    for (int i = 0; i < categoryBox->count(); ++i) {
+        names.push_back(platform::toUtf8(categoryBox->itemText(i)));
+    }
     return names;
 }
 

@@ -54,26 +54,22 @@ struct Saving {
     bool replaced = false;
 };
 
-bool report(const ledger::SaveResult& result, Saving& saving, QWidget* parent) {
+bool report(const ledger::SaveResult& result, Saving& saving, MainWindow& f) {
     if (result.ok) {
         saving.replaced = saving.replaced || result.charactersReplaced;
         return true;
     }
     saving.failed = true;
-    platform::showMessage(
-        mainwindow::kFileNotSaved.arg(fromUtf8(result.error.file), fromUtf8(result.error.reason)),
-        mainwindow::kErrorTitle, Icon::Exclamation, Buttons::OK, false, parent);
+    f.showSaveFailure(result.error);
     return false;
 }
 
 bool saveData(MainWindow& f, Saving& saving) {
-    return report(ledger::saveLedgerData(f.state), saving, &f);
+    return report(ledger::saveLedgerData(f.state), saving, f);
 }
 
 bool saveSettings(MainWindow& f, Saving& saving) {
-    std::vector<std::string> categories;
-    for (const QString& name : f.categoryNames()) categories.push_back(platform::toUtf8(name));
-    return report(ledger::saveLedgerSettings(f.state, categories), saving, &f);
+    return report(ledger::saveLedgerSettings(f.state, f.ledgerCategories()), saving, f);
 }
 
 // Said once per command, after its saves.
@@ -130,6 +126,12 @@ void MainWindow::newLedger() {
     openSettings();  // the settings dialog, which starts as for a new ledger
 }
 
+void MainWindow::showSaveFailure(const ledger::FileError& error) {
+    platform::showMessage(
+        mainwindow::kFileNotSaved.arg(fromUtf8(error.file), fromUtf8(error.reason)),
+        mainwindow::kErrorTitle, Icon::Exclamation, Buttons::OK, false, this);
+}
+
 bool MainWindow::offerToSaveBeforeLeaving() {
     Saving saving;
     if (state.dataDirty) {
@@ -177,20 +179,17 @@ void MainWindow::readChosenFile() {
 }
 
 bool MainWindow::openLedger(const std::string& name) {
-    // A ledger whose files are missing or damaged is refused before anything is cleared;
-    // loadLedger says why and leaves everything as it was.
-    if (!ledger::readLedgerFiles(name).contents) {
+    // The files are read and checked once, before anything on screen is cleared: a ledger
+    // whose files are missing or damaged is refused with loadLedger's message and leaves
+    // everything as it was.
+    const ledger::LedgerReadResult read = ledger::readLedgerFiles(name);
+    if (!read.contents) {
         const std::string chosen = chosenLedgerName;
-        chosenLedgerName = name;
-        loadLedger();
+        chosenLedgerName = name;  // the file the message names
+        loadLedger(read);
         chosenLedgerName = chosen;
         return false;
     }
-
-    const QStringList oldCategories = categoryNames();
-    const QString oldComboText = categoryBox->currentText();
-    const std::string oldLedgerName = state.ledgerName;
-    const std::string oldChosen = chosenLedgerName;
 
     categoryBox->clear();
     categoryBox->setEditText(mainwindow::kCategoryHint);
@@ -199,17 +198,7 @@ bool MainWindow::openLedger(const std::string& name) {
     blankRows(*this);
     state.ledgerName = name;
     chosenLedgerName = state.ledgerName;
-    if (!loadLedger()) {
-        // The files changed between the check and the load: the ledger in memory is
-        // untouched, so its categories, names and the shown day come back.
-        fillCategories(oldCategories);
-        categoryBox->setEditText(oldComboText);
-        state.ledgerName = oldLedgerName;
-        chosenLedgerName = oldChosen;
-        if (state.viewMode == ledger::ViewMode::Day) showDay();
-        return false;
-    }
-    return true;
+    return loadLedger(read);
 }
 
 void MainWindow::closeFileList() { fileListPanel->hide(); }

@@ -28,6 +28,11 @@ class QMenu;
 class QPushButton;
 class QWidget;
 
+namespace ledger {
+struct FileError;
+struct LedgerReadResult;
+}  // namespace ledger
+
 class SettingsDialog;
 class MemoWindow;
 class RowLabel;
@@ -134,6 +139,8 @@ class MainWindow : public QMainWindow {
     // Loads chosenLedgerName; false (with a message naming the file, nothing changed)
     // when its files are missing or bad.
     bool loadLedger();
+    // The same for files already read (as chosenLedgerName).
+    bool loadLedger(const ledger::LedgerReadResult& read);
     void updateTargetLine();                  // targetLine from the target settings and categoryBox
     void setTargetLine(const QString& item);  // targetLine with this item word
     void updateTotalCaption();                // totalCaption from currencyUnit
@@ -160,6 +167,8 @@ class MainWindow : public QMainWindow {
     void chooseCategory(int position);
     void selectAmount(int row);         // select the whole text of amountBoxes[row] and focus it
     QStringList categoryNames() const;  // categoryBox's list
+    // The same list as the ledger settings file holds it.
+    std::vector<std::string> ledgerCategories() const;
     // categoryBox's entry at a 0-based position; empty when there is none.
     QString categoryName(int position) const;
     // Replaces categoryBox's list, keeping the text its edit field shows.
@@ -204,6 +213,8 @@ class MainWindow : public QMainWindow {
     // The save question before another ledger replaces this one (unsaved settings are saved
     // without asking); false when a save failed, so that nothing may replace the ledger.
     bool offerToSaveBeforeLeaving();
+    // The message of a file that could not be written: its name and why.
+    void showSaveFailure(const ledger::FileError& error);
     void showFileList();
     void onFileListClicked();
     void readChosenFile();

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "ledger/Numbers.h"
+#include "mainwindow/BoxValues.h"
 #include "mainwindow/Colors.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
@@ -128,8 +129,7 @@ void MainWindow::storeAmounts() {
     if (!shownDate(m, d)) return;
     const int rows = state.rowCount;
     for (int r = 1; r <= rows; ++r) {
-        state.itemAmounts[m][d][r] =
-            ledger::toSingle(ledger::numericValue(toUtf8(amountBoxes[r]->text())));
+        state.itemAmounts[m][d][r] = mainwindow::amountOf(amountBoxes[r]->text());
     }
 }
 

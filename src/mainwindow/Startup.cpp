@@ -81,9 +81,10 @@ void MainWindow::startUp() {
     for (int i = 1; i <= 4; ++i) dateArrows[i]->setEnabled(true);
 }
 
-bool MainWindow::loadLedger() {
-    // Both files are read and checked completely before anything in memory changes.
-    const ledger::LedgerReadResult read = ledger::readLedgerFiles(chosenLedgerName);
+bool MainWindow::loadLedger() { return loadLedger(ledger::readLedgerFiles(chosenLedgerName)); }
+
+bool MainWindow::loadLedger(const ledger::LedgerReadResult& read) {
+    // Both files were read and checked completely; nothing in memory changes for bad ones.
     if (!read.contents) {
         showReadFailure(read.error, chosenLedgerName + ledger::kDataSuffix, this);
         return false;

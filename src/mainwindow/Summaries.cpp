@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include "ledger/Numbers.h"
+#include "mainwindow/BoxValues.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
@@ -19,11 +20,8 @@
 #include "platform/Twips.h"
 
 using platform::fromUtf8;
-using platform::toUtf8;
 
 namespace {
-
-double valueOf(const QLineEdit* box) { return ledger::numericValue(toUtf8(box->text())); }
 
 void focusWhole(QLineEdit* box) {
     box->setFocus(Qt::OtherFocusReason);
@@ -121,8 +119,10 @@ void MainWindow::showDateRangePanel() {
 }
 
 void MainWindow::sumDateRange() {
-    const ledger::DateRangeInput input{valueOf(rangeStartMonthBox), valueOf(rangeStartDayBox),
-                                       valueOf(rangeEndMonthBox), valueOf(rangeEndDayBox)};
+    const ledger::DateRangeInput input{mainwindow::valueOf(rangeStartMonthBox->text()),
+                                       mainwindow::valueOf(rangeStartDayBox->text()),
+                                       mainwindow::valueOf(rangeEndMonthBox->text()),
+                                       mainwindow::valueOf(rangeEndDayBox->text())};
     const std::optional<std::vector<ledger::DayRange>> ranges = ledger::dateRanges(state, input);
     if (!ranges) {
         platform::showMessage(mainwindow::kDateRangeWrong, mainwindow::kErrorTitle,

@@ -6,19 +6,13 @@
 #include <array>
 
 #include "ledger/Numbers.h"
+#include "mainwindow/BoxValues.h"
 #include "mainwindow/Colors.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
 #include "platform/Text.h"
 
-using platform::toUtf8;
-
-namespace {
-float singleValue(const QString& text) {
-    return ledger::toSingle(ledger::numericValue(toUtf8(text)));
-}
-}  // namespace
 
 // Every colour is worked out first and then set once, which is the same as turning all
 // black and then the exceeded ones red, without repainting a red label twice per step.
@@ -30,12 +24,12 @@ void MainWindow::checkDailyTarget() {
     std::array<bool, ledger::kRows> rowRed{};
 
     if (state.targetItem == state.lastCategoryIndex + 1) {
-        totalRed = singleValue(totalLine->text()) > state.targetAmount;
+        totalRed = mainwindow::amountOf(totalLine->text()) > state.targetAmount;
     } else if (state.targetItem <= state.lastCategoryIndex) {
         const QString name = categoryName(state.targetItem);
         for (int i = 1; i <= rows && !name.isEmpty(); ++i) {
             rowRed[i] = rowCaptions[i]->text() == name &&
-                        singleValue(amountBoxes[i]->text()) > state.targetAmount;
+                        mainwindow::amountOf(amountBoxes[i]->text()) > state.targetAmount;
         }
     }
     // A targetItem beyond all spending names nothing: everything is black.
@@ -61,10 +55,11 @@ void MainWindow::applyTargetColors() {
                            state.viewMode == ledger::ViewMode::Year);
     if (matching) {
         if (state.targetItem == state.lastCategoryIndex + 1) {
-            totalRed = singleValue(totalLine->text()) > state.targetAmount;
+            totalRed = mainwindow::amountOf(totalLine->text()) > state.targetAmount;
         } else if (state.targetItem <= state.lastCategoryIndex) {
             const int r = state.targetItem + 1;
-            if (r <= rows && singleValue(amountBoxes[r]->text()) > state.targetAmount) redRow = r;
+            if (r <= rows && mainwindow::amountOf(amountBoxes[r]->text()) > state.targetAmount)
+                redRow = r;
         }
     }
 

@@ -36,19 +36,6 @@ const QString kNextYearExists =
 const QString kNextYearStarted = QStringLiteral("「%1」を作りました");
 const QString kNextYearStartedTitle = QStringLiteral("次の年の家計簿");
 
-std::vector<std::string> toUtf8List(const QStringList& names) {
-    std::vector<std::string> out;
-    out.reserve(static_cast<std::size_t>(names.size()));
-    for (const QString& name : names) out.push_back(toUtf8(name));
-    return out;
-}
-
-void showSaveFailure(const ledger::FileError& error, QWidget* parent) {
-    platform::showMessage(
-        mainwindow::kFileNotSaved.arg(fromUtf8(error.file), fromUtf8(error.reason)),
-        mainwindow::kErrorTitle, platform::Icon::Exclamation, platform::Buttons::OK, false, parent);
-}
-
 }  // namespace
 
 void MainWindow::exportYearCsv() {
@@ -59,10 +46,10 @@ void MainWindow::exportYearCsv() {
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += kCsvSuffix;
 
-    const ledger::SaveResult result = ledger::saveYearCsv(QFile::encodeName(path).toStdString(),
-                                                          state, toUtf8List(categoryNames()));
+    const ledger::SaveResult result =
+        ledger::saveYearCsv(QFile::encodeName(path).toStdString(), state, ledgerCategories());
     if (!result.ok) {
-        showSaveFailure(ledger::FileError{toUtf8(path), 0, result.error.reason}, this);
+        showSaveFailure(ledger::FileError{toUtf8(path), 0, result.error.reason});
         return;
     }
     platform::showMessage(kCsvWritten.arg(QDir::toNativeSeparators(path)), kCsvWrittenTitle,
@@ -88,23 +75,23 @@ void MainWindow::startNextYear() {
 
     const std::string newName = toUtf8(name);
     ledger::LedgerState next = ledger::nextYearLedger(state, newName);
-    const std::vector<std::string> categories = toUtf8List(categoryNames());
+    const std::vector<std::string> categories = ledgerCategories();
     const ledger::SaveResult data = ledger::saveLedgerData(next);
     if (!data.ok) {
-        showSaveFailure(data.error, this);
+        showSaveFailure(data.error);
         return;
     }
     const ledger::SaveResult settings = ledger::saveLedgerSettings(next, categories);
     if (!settings.ok) {
         // A data file alone is no ledger: it would only be listed and refused.
         QFile::remove(fromUtf8(newName + ledger::kDataSuffix));
-        showSaveFailure(settings.error, this);
+        showSaveFailure(settings.error);
         return;
     }
     // The startup file follows a ledger that opens at start, as the settings dialog's OK does.
     if (next.autoLoad == 1) {
         const ledger::SaveResult startup = ledger::writeStartupFile(1, newName);
-        if (!startup.ok) showSaveFailure(startup.error, this);
+        if (!startup.ok) showSaveFailure(startup.error);
     }
     if (!openLedger(newName)) return;
     amountBoxes[1]->setFocus();

@@ -1,0 +1,17 @@
+// The number a box or label of the main window shows, read as every box reads it.
+#pragma once
+
+#include <QString>
+
+#include "ledger/Numbers.h"
+#include "platform/Text.h"
+
+namespace mainwindow {
+
+// The numeric value of the text (its leading number, 0 when it has none).
+inline double valueOf(const QString& text) { return ledger::numericValue(platform::toUtf8(text)); }
+
+// The same held as an amount, at single precision.
+inline float amountOf(const QString& text) { return ledger::toSingle(valueOf(text)); }
+
+}  // namespace mainwindow
