@@ -32,26 +32,25 @@ bool isTypedCharacter(const QKeyEvent* e) {
 
 }  // namespace
 
-// The total: each partial sum passes through totalLine's caption (and so through the
-// daily target check), rounded to 15 significant digits on the way.
+// The total: each partial sum is rounded to 15 significant digits, as the caption it passes
+// through would round it; the caption and the daily target check see the last one. The
+// colours depend only on the final total and the rows, so one check gives what a check
+// after every partial sum would leave.
 void MainWindow::onAmountChanged(int index) {
     (void)index;
-    setTotal(QString());
+    QString total;
     const int rows = state.rowCount;
     for (int i = 1; i <= rows && i <= ledger::kMaxRows; ++i) {
         if (amountBoxes[i] == nullptr) continue;
-        const double sum =
-            mainwindow::valueOf(totalLine->text()) + mainwindow::valueOf(amountBoxes[i]->text());
-        setTotal(fromUtf8(ledger::numberText15(sum)));
+        const double sum = mainwindow::valueOf(total) + mainwindow::valueOf(amountBoxes[i]->text());
+        total = fromUtf8(ledger::numberText15(sum));
     }
-    updateMonthCalendar();
-}
-
-void MainWindow::setTotal(const QString& caption) {
-    if (totalLine->text() == caption) return;
-    totalLine->setText(caption);
-    sayTotal();
+    if (totalLine->text() != total) {
+        totalLine->setText(total);
+        sayTotal();
+    }
     checkDailyTarget();
+    updateMonthCalendar();
 }
 
 // The total's spoken name says what it is the total of, and the number.

@@ -82,7 +82,7 @@ class MainWindow : public QMainWindow {
     std::array<RowLabel*, ledger::kRows> rowCaptions{};   // "Label(1)".."Label(10)"
     std::array<QLineEdit*, ledger::kRows> amountBoxes{};  // "money(1)".."money(10)"
     QLabel* totalCaption = nullptr;                       // "Label3"
-    QLabel* totalLine = nullptr;                          // "Label4"; set only through setTotal
+    QLabel* totalLine = nullptr;                          // "Label4"; set only by onAmountChanged
 
     // File list panel.
     QGroupBox* fileListPanel = nullptr;           // "Frame1"
@@ -152,7 +152,7 @@ class MainWindow : public QMainWindow {
     enum class ShownSummary { None, Month, ClosingDay, Year, DateRange };
     ShownSummary shownSummary = ShownSummary::None;
     SummaryChartView* summaryChart = nullptr;  // created at its first opening
-    MemoWindow* memoWindow = nullptr;      // created at its first opening
+    MemoWindow* memoWindow = nullptr;          // created at its first opening
 
     MonthCalendar* monthCalendar = nullptr;  // created at its first opening
 
@@ -205,10 +205,9 @@ class MainWindow : public QMainWindow {
 
     // --- Amount entry and the total ---
     void onAmountChanged(int index);
-    void setTotal(const QString& caption);  // runs checkDailyTarget when the caption changes
-    void checkDailyTarget();                // the daily target check
-    void sayTargetColors();  // the red rows and total told in their accessible descriptions
-    void sayTotal();         // the total's accessible name: what it is the total of, the number
+    void checkDailyTarget();  // the daily target check
+    void sayTargetColors();   // the red rows and total told in their accessible descriptions
+    void sayTotal();          // the total's accessible name: what it is the total of, the number
     void sayRowCategory(int row);  // the amount box's accessible name with the row's category
 
     // --- Summaries ---
