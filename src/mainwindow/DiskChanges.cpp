@@ -249,7 +249,7 @@ void MainWindow::checkDisk() {
     }
     // Not while a conflict window, the settings or the favourite rows are open: reading the
     // ledger again would discard what they show; looked at again a little later.
-    if (mergingWithDisk || settingsOpen() || favoriteRowsPanel->isVisible()) {
+    if (mergingWithDisk || settingsOpen() || (panelsBuilt() && favoriteRowsPanel->isVisible())) {
         diskCheckDelay->start(kPostponedMs);
         return;
     }

@@ -28,6 +28,7 @@ void closeFavoriteRows(MainWindow& f) {
 
 void MainWindow::showFavoriteRows() {
     // The panel covers every row shown, down to the bottom of the total line.
+    buildPanels();
     favoriteRowsPanel->resize(favoriteRowsPanel->width(), panelHeight());
     favoriteRowsPanel->show();
     favoriteRowsPanel->raise();

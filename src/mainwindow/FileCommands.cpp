@@ -233,6 +233,7 @@ void MainWindow::showFileList() {
     // name less its extension names the files that are read. Hidden files are ledgers
     // too: a ledger with an empty name is ".kzd".
     // A sync tool's conflict copy is no ledger of its own: it is offered for merging.
+    buildPanels();
     fileList->clear();
     const QStringList files = QDir(QStringLiteral("."))
                                   .entryList(QStringList{mainwindow::kFilePattern},
@@ -297,7 +298,9 @@ bool MainWindow::replaceShownLedger(ledger::LedgerReadResult& read) {
     return loaded;
 }
 
-void MainWindow::closeFileList() { fileListPanel->hide(); }
+void MainWindow::closeFileList() {
+    if (panelsBuilt()) fileListPanel->hide();
+}
 
 void MainWindow::saveLedger() {
     if (workingAside) return;  // a save under way

@@ -104,11 +104,15 @@ MainWindow::MainWindow(ledger::LedgerState& state, QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(platform::defaultFont());
     buildWindow();
-    buildPanels();
-    for (QGroupBox* panel : {fileListPanel, favoriteRowsPanel, dateRangePanel})
-        followPanelCover(panel);
     buildMenus();
     resizeForRows();
+    // The three panels stay hidden until a command shows them, so the start does not wait
+    // for them: they are built after the window's first paint (paintEvent), or at once by
+    // the first command that needs them. A window never shown gets them at the first turn
+    // of the event loop.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) buildPanels();
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -274,7 +278,16 @@ QGroupBox* makePanel(QWidget* parent, const QString& name, const QString& captio
 
 }  // namespace
 
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (!panelsBuilt() && !panelsAsked) {
+        panelsAsked = true;
+        QTimer::singleShot(0, this, [this] { buildPanels(); });
+    }
+}
+
 void MainWindow::buildPanels() {
+    if (panelsBuilt()) return;
     QWidget* client = centralWidget();
 
     // fileListPanel: the file list.
@@ -358,6 +371,8 @@ void MainWindow::buildPanels() {
     connect(rangeSumButton, &QPushButton::clicked, this, [this] { sumDateRange(); });
     connect(rangeCloseButton, &QPushButton::clicked, this, [this] { closeDateRangePanel(); });
     dateRangePanel->hide();
+    for (QGroupBox* panel : {fileListPanel, favoriteRowsPanel, dateRangePanel})
+        followPanelCover(panel);
 }
 
 void MainWindow::buildMenus() {

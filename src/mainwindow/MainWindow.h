@@ -367,12 +367,15 @@ class MainWindow : public QMainWindow {
   protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildWindow();
     void buildMenus();
-    void buildPanels();
+    void buildPanels();  // once: at the first paint, or by the first command showing a panel
+    bool panelsBuilt() const { return fileListPanel != nullptr; }
+    bool panelsAsked = false;  // the first paint has asked for them
     RowLabel* makeRowLabel(int index);
     QLineEdit* makeAmountBox(int index);
     void resizeForRows();

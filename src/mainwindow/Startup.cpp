@@ -43,10 +43,7 @@ void showReadFailure(const ledger::FileError& error, const std::string& fallback
 }  // namespace
 
 void MainWindow::startUp(const std::optional<std::string>& givenLedger) {
-    move(0, 0);
-    fileListPanel->move(platform::px(mainwindow::kPanelLeft), platform::px(mainwindow::kPanelTop));
-    favoriteRowsPanel->move(platform::px(mainwindow::kPanelLeft),
-                            platform::px(mainwindow::kPanelTop));
+    move(0, 0);  // the panels are built in their places (buildPanels)
 
     const QDate today = platform::today();
     monthBox->setText(QString::number(today.month()));
@@ -100,7 +97,7 @@ bool MainWindow::loadLedger(ledger::LedgerReadResult& read) {
     // OK would give this ledger that one's name, categories or favourite rows, and the next
     // save would write over that one's files.
     closeSettings();
-    if (favoriteRowsPanel->isVisible()) closeFavoriteRowsPanel();
+    if (panelsBuilt() && favoriteRowsPanel->isVisible()) closeFavoriteRowsPanel();
     // The callers hand over five blank rows; rows left over from before are given back
     // before anything is set, so that the removal cannot move the selected row.
     while (state.rowCount > ledger::kMinRows) removeRow();

@@ -109,6 +109,7 @@ void MainWindow::showCategoryTotals() {
 }
 
 void MainWindow::showDateRangePanel() {
+    buildPanels();
     dateRangePanel->move(platform::px(120), platform::px(120));
     dateRangePanel->show();
     dateRangePanel->raise();

@@ -42,13 +42,16 @@ struct MainWindowFixture {
         platform::testing::setToday(QDate());
     }
 
-    // Creates the window, runs its start-up and shows it with the focus.
+    // Creates the window, runs its start-up and shows it with the focus, as its first paint
+    // leaves it.
     MainWindow& start() {
         window = std::make_unique<MainWindow>(*state);
         window->startUp();
         window->show();
         QApplication::setActiveWindow(window.get());
         (void)QTest::qWaitForWindowActive(window.get());
+        // The hidden panels are built once the window has been painted.
+        (void)QTest::qWaitFor([this] { return window->findChild<QWidget*>("Frame1") != nullptr; });
         return *window;
     }
 

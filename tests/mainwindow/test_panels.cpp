@@ -14,7 +14,21 @@ class TestPanels : public QObject {
   private slots:
     void coveredControlsTakeNoKeys_data();
     void coveredControlsTakeNoKeys();
+    void panelsBuiltWhenFirstNeeded_data() { coveredControlsTakeNoKeys_data(); }
+    void panelsBuiltWhenFirstNeeded();
+    void panelsBuiltAfterTheFirstPaint();
 };
+
+namespace {
+void writeHousehold() {
+    ledger::LedgerState m;
+    ledger::fillDaysInMonth(m);
+    m.ledgerName = "household";
+    m.startRowCount = 5;
+    m.currencyUnit = "円";
+    MainWindowFixture::writeLedger(m, {"食費", "光熱費"});
+}
+}  // namespace
 
 void TestPanels::coveredControlsTakeNoKeys_data() {
     QTest::addColumn<QString>("action");
@@ -74,6 +88,39 @@ void TestPanels::coveredControlsTakeNoKeys() {
     for (const QString& name : covered)
         QVERIFY2(f.control(name)->focusPolicy() != Qt::NoFocus, qPrintable(name));
     (void)w;
+}
+
+// A command that shows a panel before the window was ever painted builds the panels itself.
+void TestPanels::panelsBuiltWhenFirstNeeded() {
+    QFETCH(QString, action);
+    QFETCH(QString, panel);
+    QFETCH(QString, first);
+    MainWindowFixture f;
+    writeHousehold();
+    f.window = std::make_unique<MainWindow>(*f.state);
+    f.window->startUp();
+    QVERIFY(f.window->findChild<QWidget*>(panel) == nullptr);
+    f.action(action)->trigger();
+    QVERIFY(f.control(panel)->isVisibleTo(f.window.get()));
+    QVERIFY(f.control(first)->isVisibleTo(f.window.get()));
+    QCOMPARE(f.window->findChildren<QGroupBox*>(panel).size(), 1);
+}
+
+// Shown, the window paints first and builds its three panels, hidden, right after.
+void TestPanels::panelsBuiltAfterTheFirstPaint() {
+    MainWindowFixture f;
+    writeHousehold();
+    f.window = std::make_unique<MainWindow>(*f.state);
+    f.window->startUp();
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QTRY_VERIFY(f.window->findChild<QWidget*>(QStringLiteral("Frame3")) != nullptr);
+    for (const char* name : {"Frame1", "Frame2", "Frame3"}) {
+        QCOMPARE(f.window->findChildren<QGroupBox*>(name).size(), 1);
+        QVERIFY2(!f.control(name)->isVisible(), name);
+    }
+    for (const char* name : {"Frame1", "Frame2"})
+        QCOMPARE(f.control(name)->pos(), QPoint(platform::px(120), platform::px(960)));
 }
 
 QTEST_MAIN(TestPanels)
