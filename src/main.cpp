@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <cstdio>
 #include <future>
+#include <optional>
+#include <string>
 
 #include "Version.h"
+#include "ledger/LedgerFiles.h"
 #include "ledger/LedgerState.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
@@ -71,14 +74,23 @@ int main(int argc, char** argv) {
 
     // Before any file is read: the folder becomes the working directory, locked for this
     // program alone. The lock's file is flushed to the disk, which can take a while, so the
-    // folder is entered on a thread of its own while the window is built: building it reads
-    // and writes nothing in the folder.
-    std::future<platform::LedgerFolder> entering = std::async(std::launch::async, [&commandLine] {
-        return platform::enterLedgerFolder(commandLine.folder);
+    // folder is entered, and the start's files read, on a thread of its own while the window
+    // is built: building it reads and writes nothing in the folder.
+    std::optional<std::string> givenLedger;
+    if (commandLine.ledgerName) givenLedger = commandLine.ledgerName->toStdString();
+    struct Entered {
+        platform::LedgerFolder folder;
+        std::optional<ledger::StartFiles> files;
+    };
+    std::future<Entered> entering = std::async(std::launch::async, [&commandLine, &givenLedger] {
+        Entered entered{platform::enterLedgerFolder(commandLine.folder), std::nullopt};
+        if (entered.folder.lock) entered.files = ledger::readStartFiles(givenLedger);
+        return entered;
     });
     ledger::LedgerState state;
     MainWindow window(state);
-    const platform::LedgerFolder folder = entering.get();
+    Entered entered = entering.get();
+    const platform::LedgerFolder& folder = entered.folder;
     if (!folder.lock) {
         tell(folder.error);
         return 1;
@@ -86,11 +98,7 @@ int main(int argc, char** argv) {
     if (!commandLine.fileProblem.isEmpty()) tell(commandLine.fileProblem);
     window.keepRecoveryCopies();
     window.followDiskChanges();
-    if (commandLine.ledgerName) {
-        window.startUp(commandLine.ledgerName->toStdString());
-    } else {
-        window.startUp();
-    }
+    window.startUp(givenLedger, &*entered.files);
     // The session may have ended while a message of the start was shown.
     if (window.endingForSession) return 0;
 #ifdef MIRUTE_FIRST_PAINT_PROBE

@@ -827,6 +827,21 @@ StartupReadResult readStartupFile() {
     return result;
 }
 
+StartFiles readStartFiles(const std::optional<std::string>& givenLedger) {
+    StartFiles files;
+    files.startup = readStartupFile();
+    const bool autoLoad = files.startup.file && files.startup.file->autoLoad == 1;
+    if (givenLedger) {
+        files.ledgerName = *givenLedger;
+    } else if (autoLoad) {
+        files.ledgerName = files.startup.file->ledgerName;
+    } else {
+        return files;
+    }
+    files.ledger = readLedgerFiles(files.ledgerName);
+    return files;
+}
+
 SaveResult writeStartupFile(uint8_t autoLoad, const std::string& ledgerName) {
     if (!namesLocalFile(ledgerName)) return refuse(kStartupFileName, kBadName);
     bool replaced = false;

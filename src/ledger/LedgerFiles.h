@@ -146,6 +146,16 @@ void applyLedgerFiles(LedgerState& m, LedgerFileContents&& contents);
 StartupReadResult readStartupFile();
 SaveResult writeStartupFile(uint8_t autoLoad, const std::string& ledgerName);
 
+// What a start reads before it shows anything: the startup file and, when the start opens
+// a ledger (givenLedger, or the startup file's automatic load), that ledger's two files. A
+// start can have them read on another thread while its window is built.
+struct StartFiles {
+    StartupReadResult startup;
+    std::string ledgerName;                  // of the files read
+    std::optional<LedgerReadResult> ledger;  // when a ledger is to be opened
+};
+StartFiles readStartFiles(const std::optional<std::string>& givenLedger);
+
 // The byte forms, for the writers and readers above, tests, benchmarks and fuzzing.
 std::string formatLedgerData(const LedgerState& m, bool* replaced = nullptr);
 std::string formatLedgerSettings(const LedgerState& m, const std::vector<std::string>& categories,

@@ -41,6 +41,7 @@ struct FileError;
 struct LedgerFileContents;
 struct SaveResult;
 struct LedgerReadResult;
+struct StartFiles;
 struct BackupPair;
 }  // namespace ledger
 
@@ -158,7 +159,10 @@ class MainWindow : public QMainWindow {
 
     // --- Start-up and ledger loading ---
     // givenLedger: a ledger named on the command line, opened instead of the automatic load.
-    void startUp(const std::optional<std::string>& givenLedger = std::nullopt);
+    // readAhead: the files of the start, read already (ledger::readStartFiles with the same
+    // givenLedger); its contents are taken over. Without it they are read here.
+    void startUp(const std::optional<std::string>& givenLedger = std::nullopt,
+                 ledger::StartFiles* readAhead = nullptr);
     // Loads chosenLedgerName, which becomes the ledger's name whatever name its settings
     // file holds; false (with a message naming the file, nothing changed) when its files
     // are missing or bad.

@@ -42,7 +42,8 @@ void showReadFailure(const ledger::FileError& error, const std::string& fallback
 
 }  // namespace
 
-void MainWindow::startUp(const std::optional<std::string>& givenLedger) {
+void MainWindow::startUp(const std::optional<std::string>& givenLedger,
+                         ledger::StartFiles* readAhead) {
     move(0, 0);  // the panels are built in their places (buildPanels)
 
     const QDate today = platform::today();
@@ -65,7 +66,8 @@ void MainWindow::startUp(const std::optional<std::string>& givenLedger) {
     resizeForRows();
 
     // A missing startup file starts without a ledger; a damaged one says so first.
-    const ledger::StartupReadResult startup = ledger::readStartupFile();
+    const ledger::StartupReadResult startup =
+        readAhead ? std::move(readAhead->startup) : ledger::readStartupFile();
     if (startup.file) {
         state.autoLoad = startup.file->autoLoad;
         chosenLedgerName = startup.file->ledgerName;
@@ -74,7 +76,13 @@ void MainWindow::startUp(const std::optional<std::string>& givenLedger) {
     }
 
     if (givenLedger) chosenLedgerName = *givenLedger;  // loaded instead of the startup file's
-    if (givenLedger || state.autoLoad == 1) loadLedger();
+    if (givenLedger || state.autoLoad == 1) {
+        if (readAhead && readAhead->ledger && readAhead->ledgerName == chosenLedgerName) {
+            if (loadLedger(*readAhead->ledger)) rememberRead(*readAhead->ledger);
+        } else {
+            loadLedger();
+        }
+    }
     offerRecoveryCopy();
     offerConflictCopies();
     for (int i = 1; i <= 4; ++i) dateArrows[i]->setEnabled(true);
