@@ -71,13 +71,16 @@ std::string flag(bool on) { return on ? "1" : "0"; }
 
 std::string hex(unsigned value) { return QString::number(value, 16).toStdString(); }
 
-// FAMILIES POINTS BOLD ITALIC; the families empty when the font is the inherited one.
-std::string fontFields(const QWidget* w) {
-    if (!w->testAttribute(Qt::WA_SetFont)) return "\t0\t0\t0";
-    const QFont f = w->font();
+// FAMILIES POINTS BOLD ITALIC of a font.
+std::string fontOf(const QFont& f) {
     return field(f.families().join(QLatin1Char(','))) + '\t' +
            QString::number(f.pointSizeF()).toStdString() + '\t' + flag(f.bold()) + '\t' +
            flag(f.italic());
+}
+
+// The same of a widget's font, the families empty when the font is the inherited one.
+std::string fontFields(const QWidget* w) {
+    return w->testAttribute(Qt::WA_SetFont) ? fontOf(w->font()) : "\t0\t0\t0";
 }
 
 std::string roleName(QPalette::ColorRole role) {
@@ -131,12 +134,6 @@ class Describer {
     }
 
   private:
-    static std::string fontOf(const QFont& f) {
-        return field(f.families().join(QLatin1Char(','))) + '\t' +
-               QString::number(f.pointSizeF()).toStdString() + '\t' + flag(f.bold()) + '\t' +
-               flag(f.italic());
-    }
-
     void widget(QWidget* w, int parent) {
         const int id = ++count;
         std::string kind = "widget";
