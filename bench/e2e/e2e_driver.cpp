@@ -12,13 +12,16 @@
 // The menus are walked with the keyboard (Alt, arrows, Enter), as Qt's menu bar allows.
 //
 // Usage: e2e_driver [--rounds N] [--quiet MS] [--trace] [--box X,Y] --bare PATH
+//                   [--replica PATH --description FILE]
 //                   --program PATH [--compare PATH] --folder DIR [--empty-folder DIR]
 // --program (and --compare, another build of it) is started as "PATH --folder DIR" on a
 // full-year ledger, and with --empty-folder once more without a ledger for its start-up;
 // --bare as "PATH --size WxH", the size of the program's window. The digits go to the box
 // clicked at X,Y of the window (the first amount box; the bare window's line edit lies
-// there too). Prints the median and the worst of every figure, its floor's median and the
-// ratio of the medians.
+// there too). --replica, the program's window rebuilt from plain Qt widgets
+// (bench/startup/startup_replica.cpp), is started as "PATH FILE --stay" for its start-up
+// only, the second floor of the program's start-up. Prints the median and the worst of
+// every figure, its floor's median and the ratio of the medians.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -56,7 +59,7 @@ struct Options {
     int rounds = 20;
     double quietMs = 80;  // a repaint is over when the display stays unchanged this long
     bool trace = false;
-    std::string bare, program, compare, folder, emptyFolder;
+    std::string bare, program, compare, folder, emptyFolder, replica, description;
     int boxX = 216;  // where the first amount box lies in the program's window
     int boxY = 190;
 };
@@ -350,6 +353,10 @@ Options parse(int argc, char** argv) {
             o.trace = true;
         } else if (a == "--bare") {
             o.bare = value();
+        } else if (a == "--replica") {
+            o.replica = value();
+        } else if (a == "--description") {
+            o.description = value();
         } else if (a == "--program") {
             o.program = value();
         } else if (a == "--compare") {
@@ -370,13 +377,15 @@ Options parse(int argc, char** argv) {
     }
     if (o.bare.empty() || o.program.empty() || o.folder.empty())
         throw std::runtime_error("--bare, --program and --folder are needed");
+    if (o.replica.empty() != o.description.empty())
+        throw std::runtime_error("--replica and --description go together");
     return o;
 }
 
 struct Kind {
     std::string name;
-    std::string program;  // empty: the bare window
-    std::string folder;
+    std::string program;    // empty: the bare window
+    std::string folder;     // empty with a program: the replica, given its description
     bool scenarios = true;  // false: start-up only
 };
 
@@ -402,7 +411,9 @@ std::string runKind(DisplayWatch& screen, const Options& options, Figures& figur
     Round r(screen, options, figures, kind.name);
     removeRecoveryCopies();
     const Window window = kind.program.empty() ? r.start({options.bare, "--size", bareSize})
-                                               : r.start({kind.program, "--folder", kind.folder});
+                          : kind.folder.empty()
+                              ? r.start({kind.program, options.description, "--stay"})
+                              : r.start({kind.program, "--folder", kind.folder});
     int width = 0;
     int height = 0;
     screen.size(window, width, height);
@@ -431,6 +442,7 @@ int main(int argc, char** argv) {
             kinds.push_back({"compare", options.compare, options.folder, true});
         if (!options.emptyFolder.empty())
             kinds.push_back({"no ledger", options.program, options.emptyFolder, false});
+        if (!options.replica.empty()) kinds.push_back({"replica", options.replica, "", false});
 
         // Round 0 warms the caches and learns the size of the program's window, which the
         // bare window then takes; it is not counted.
@@ -473,6 +485,19 @@ int main(int argc, char** argv) {
                 const double worst = *std::max_element(it->second.begin(), it->second.end());
                 std::printf("%-30s %-10s %9.2f %9.2f   %-22s %9.2f %7.2f\n", l.label,
                             kind.name.c_str(), m, worst, l.floor, floor, floor > 0 ? m / floor : 0);
+            }
+            // The second floor of the start-up: the same window, in bare Qt.
+            const auto replica = figures.find(std::string(l.scenario) + "|replica");
+            if (replica == figures.end()) continue;
+            const double sameWindow = median(replica->second);
+            for (const char* name : {"program", "compare"}) {
+                const auto it = figures.find(std::string(l.scenario) + "|" + name);
+                if (it == figures.end()) continue;
+                const double m = median(it->second);
+                const double worst = *std::max_element(it->second.begin(), it->second.end());
+                std::printf("%-30s %-10s %9.2f %9.2f   %-22s %9.2f %7.2f\n", l.label, name, m,
+                            worst, "same window, bare Qt", sameWindow,
+                            sameWindow > 0 ? m / sameWindow : 0);
             }
         }
         return 0;
