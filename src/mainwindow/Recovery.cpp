@@ -1,9 +1,9 @@
 // Recovery copies of unsaved work: while the ledger has unsaved changes a copy of what a
-// save would write is kept outside the ledger folder (platform/RecoveryFiles.h), written
-// off the window's thread a short while after the last change. A save removes it, as does
-// いいえ to the save question; a signal or the end of the desktop session writes it at once
-// and ends the program without a question. The next start, or the next opening of that
-// ledger, offers it back.
+// save would write is kept outside the ledger folder (platform/RecoveryFiles.h), made of a
+// snapshot and written off the window's thread a short while after the last change. A
+// save removes it, as does いいえ to the save question; a signal or the end of the desktop
+// session writes it at once and ends the program without a question. The next start, or
+// the next opening of that ledger, offers it back.
 #include "ledger/Recovery.h"
 
 #include <QCoreApplication>
