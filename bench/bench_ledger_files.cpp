@@ -4,8 +4,9 @@
 // floor (the same bytes converted by the program's CP932 conversion, with the same
 // crash-safe write) and the plain-I/O floor (the same bytes read, or written and flushed
 // with one write and one fsync per file). Beside them: the CP932 conversion against iconv,
-// a recovery copy and a backup against a save, and the comparison with the disk that comes
-// before every save against a save. Every figure is the median of the repetitions; the
+// a recovery copy and a backup against a save, what a recovery copy holds the window's
+// thread for before and now, and the comparison with the disk that comes before every save
+// against a save. Every figure is the median of the repetitions; the
 // table at the end gives the ratios. Fresh processes measure what a start pays: the load's
 // time against a plain read into fresh memory, and its memory peak.
 #include "bench_ledger_files.h"
@@ -24,6 +25,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -250,6 +252,38 @@ void recoveryCopy(benchmark::State& s, Ledger& l) {
     }
 }
 
+// What a recovery copy holds the window's thread for. Before: the state copied as a save
+// would write it, the copy's bytes formatted and compared with the bytes written last,
+// and kept as those. Now: the copy of the state alone, handed to the writer's thread,
+// which formats, compares and writes. Freeing what the round before left (done by the
+// writer's thread in the window) is not timed.
+void recoveryOnThreadBefore(benchmark::State& s, Ledger& l) {
+    const std::string folder = std::filesystem::current_path().string();
+    std::string lastWritten;
+    for (auto _ : s) {
+        const ledger::LedgerState saved = *l.state;
+        std::string bytes = ledger::formatRecoveryCopy(ledger::recoveryCopyOf(saved, folder));
+        if (bytes != lastWritten) lastWritten = bytes;
+        benchmark::DoNotOptimize(bytes);
+        s.PauseTiming();
+        lastWritten[lastWritten.size() / 2] ^= 1;  // the next round's differ, as after typing
+        bytes = std::string();
+        s.ResumeTiming();
+    }
+}
+
+void recoveryOnThreadNow(benchmark::State& s, Ledger& l) {
+    std::function<std::string()> handed;
+    for (auto _ : s) {
+        auto saved = std::make_shared<const ledger::LedgerState>(*l.state);
+        handed = [saved] { return saved->ledgerName; };
+        benchmark::DoNotOptimize(handed);
+        s.PauseTiming();
+        handed = nullptr;
+        s.ResumeTiming();
+    }
+}
+
 // The backup before a save: the files as they are kept under a dated name, beside the
 // pairs of a hundred earlier days (hard links: no bytes are copied). Each round first
 // takes back the pair the round before made (not timed).
@@ -370,6 +404,8 @@ const std::pair<const char*, Body> kBodies[] = {
     {"export.replace", exportReplaceFloor},
     {"export.write", exportWriteFloor},
     {"recovery", recoveryCopy},
+    {"recovery.before", recoveryOnThreadBefore},
+    {"recovery.now", recoveryOnThreadNow},
     {"backup", backUp},
     {"compare", compareWithDisk},
     {"decode", decode},
@@ -555,6 +591,10 @@ int main(int argc, char** argv) {
         row("  its text work (format)", t("export.format"), 0, 0);
         std::printf("  %-30s %9s %9s %6s\n", "against a save", "ms", "save ms", "ratio");
         row("recovery copy written", t("recovery"), t("save"), 0);
+        std::printf("  %-30s %9s %9s %6s\n", "window's thread for a copy", "ms", "before", "ratio");
+        row("before: copied and formatted", t("recovery.before"), 0, 0);
+        row("now: the snapshot alone", t("recovery.now"), t("recovery.before"), 0);
+        std::printf("  %-30s %9s %9s %6s\n", "against a save", "ms", "save ms", "ratio");
         row("backup before a save", t("backup"), t("save"), 0);
         row("comparison before a save", t("compare"), t("save"), 0);
         if (i > 0) row("  against a full-year save", t("compare"), r.get("year/save"), 0);

@@ -3,7 +3,8 @@
 // an event-loop turn, seen by a timer that fires at every turn) and how long they take in
 // all, against one frame (16.7 ms) and against the disk's own time (the same bytes read,
 // or written with one write and one fsync per file); and what the ledger adds to a start,
-// in fresh processes, against a plain read of its files into fresh memory.
+// in fresh processes, against a plain read of its files into fresh memory; and how long a
+// recovery copy holds the window's thread, formatted there as before and now.
 //
 //     bench_ledger_files_window [ROUNDS]
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -29,10 +31,13 @@
 #include "bench_ledger_files.h"
 #include "ledger/AtomicFile.h"
 #include "ledger/BackupRetention.h"
+#include "ledger/Recovery.h"
 #include "ledger/YearCsv.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/RecoveryKeeper.h"
 #include "platform/Dialogs.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RecoveryFiles.h"
 
 namespace {
 
@@ -166,6 +171,38 @@ void runWindow(const Case& c, int rounds, Figures& save, Figures& csv) {
     window.close();
 }
 
+// What a recovery copy holds the window's thread for, in a window that keeps copies and
+// shows the ledger with a change typed. Before: the state as saved, formatted on the
+// window's thread and compared with the bytes written last (the writer only wrote them).
+// Now: writeRecoveryCopy as it is, the snapshot handed to the writer's thread. Each round
+// waits for the writer (not timed).
+void runRecovery(const Case& c, int rounds, std::vector<double>& before, std::vector<double>& now) {
+    ledger::LedgerState state;
+    MainWindow window(state);
+    window.keepRecoveryCopies();
+    window.startUp(c.name);
+    window.show();
+    QApplication::processEvents();
+    platform::testing::takeShown();
+    const std::string folder = QFile::encodeName(platform::ledgerFolderPath()).toStdString();
+    std::string lastWritten;
+    for (int i = 0; i < rounds; ++i) {
+        window.amountBoxes[1]->setText(QString::number(1000 + i));
+        state.dataDirty = true;
+        before.push_back(timed([&] {
+            std::string bytes =
+                ledger::formatRecoveryCopy(ledger::recoveryCopyOf(window.ledgerAsSaved(), folder));
+            if (bytes != lastWritten) lastWritten = bytes;
+        }));
+        now.push_back(timed([&] { window.writeRecoveryCopy(false); }));
+        window.recovery->writer.waitUntilDone();
+    }
+    window.removeRecoveryCopy();
+    window.recovery->writer.waitUntilDone();
+    state.dataDirty = false;
+    window.close();
+}
+
 // --- A start in a fresh process: "--start NAME" (NAME empty: no ledger), or the ledger's
 // files read plainly into fresh memory: "--read NAME" ---
 
@@ -252,6 +289,7 @@ int main(int argc, char** argv) {
     }
     if (chdir(folder.c_str()) != 0) return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_STATE_HOME", (folder + "/state").c_str());  // the recovery copies
 
     std::vector<Case> cases;
     cases.push_back(makeCase("year", bench::fullYear("bench")));
@@ -293,6 +331,12 @@ int main(int argc, char** argv) {
         line("CSV: in all", median(csv.total), writeCsv);
         std::printf("  %-34s %9.2f\n", "CSV in all against its write",
                     median(csv.total) / writeCsv);
+        std::vector<double> before, now;
+        runRecovery(c, rounds, before, now);
+        line("recovery copy: window held, before", median(before), 0);
+        line("recovery copy: window held, now", median(now), 0);
+        std::printf("  %-34s %9.3f\n", "recovery copy: now against before",
+                    median(now) / median(before));
     }
     for (const Case& c : cases) {
         std::filesystem::remove(c.name + ledger::kDataSuffix);

@@ -1,9 +1,9 @@
 // Recovery copies of unsaved work: while the ledger has unsaved changes a copy of what a
-// save would write is kept outside the ledger folder (platform/RecoveryFiles.h), written
-// off the window's thread a short while after the last change. A save removes it, as does
-// いいえ to the save question; a signal or the end of the desktop session writes it at once
-// and ends the program without a question. The next start, or the next opening of that
-// ledger, offers it back.
+// save would write is kept outside the ledger folder (platform/RecoveryFiles.h), made of a
+// snapshot and written off the window's thread a short while after the last change. A
+// save removes it, as does いいえ to the save question; a signal or the end of the desktop
+// session writes it at once and ends the program without a question. The next start, or
+// the next opening of that ledger, offers it back.
 #include "ledger/Recovery.h"
 
 #include <QCoreApplication>
@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <memory>
 
 #include "ledger/AtomicFile.h"
 #include "ledger/Backups.h"
@@ -76,15 +77,16 @@ ledger::LedgerState MainWindow::ledgerAsSaved() const {
 void MainWindow::writeRecoveryCopy(bool waitForDisk) {
     if (recovery == nullptr || !state.ledgerLoaded) return;
     if (state.dataDirty || state.settingsDirty) {
-        const QString path =
-            platform::recoveryFilePath(platform::ledgerFolderPath(), state.ledgerName);
-        std::string bytes = ledger::formatRecoveryCopy(
-            ledger::recoveryCopyOf(ledgerAsSaved(), pathOf(platform::ledgerFolderPath())));
-        if (bytes != recovery->lastWritten || path != recovery->lastPath) {
-            recovery->lastWritten = bytes;
-            recovery->lastPath = path;
-            recovery->writer.write(pathOf(path), std::move(bytes));
-        }
+        // The window's thread takes the snapshot, as it alone may read the ledger and the
+        // boxes; the writer's thread makes the copy's bytes of it (converting every memo)
+        // and writes them unless they are what it wrote last.
+        const QString folder = platform::ledgerFolderPath();
+        auto saved = std::make_shared<const ledger::LedgerState>(ledgerAsSaved());
+        recovery->writer.write(
+            pathOf(platform::recoveryFilePath(folder, state.ledgerName)),
+            [saved, folder = pathOf(folder)] {
+                return ledger::formatRecoveryCopy(ledger::recoveryCopyOf(*saved, folder));
+            });
     }
     if (waitForDisk) recovery->writer.waitUntilDone();
 }
@@ -95,8 +97,6 @@ void MainWindow::removeRecoveryCopy() {
     recovery->stopWaiting();
     recovery->writer.remove(
         pathOf(platform::recoveryFilePath(platform::ledgerFolderPath(), state.ledgerName)));
-    recovery->lastWritten.clear();
-    recovery->lastPath.clear();
 }
 
 void MainWindow::endForSession() {
@@ -138,7 +138,7 @@ void MainWindow::reportDamagedRecoveryCopy(const QString& path) {
 
 void MainWindow::offerRecoveryCopy(const QString& path, bool unsavedLedger) {
     ledger::ReadFailure failure = ledger::ReadFailure::None;
-    const std::optional<std::string> bytes =
+    std::optional<std::string> bytes =
         ledger::readWholeFile(pathOf(path), kMostRecoveryBytes, &failure);
     if (!bytes) {
         if (failure != ledger::ReadFailure::Missing) reportDamagedRecoveryCopy(path);
@@ -171,8 +171,7 @@ void MainWindow::offerRecoveryCopy(const QString& path, bool unsavedLedger) {
         if (!replaceShownLedger(read)) return;
         state.dataDirty = true;
         state.settingsDirty = true;
-        recovery->lastWritten = *bytes;
-        recovery->lastPath = path;
+        recovery->writer.holds(pathOf(path), std::move(*bytes));
         return;
     }
     // Declined: kept among the ledger's backups, so that nothing typed is ever deleted.

@@ -1,6 +1,7 @@
 // The main window's keeper of recovery copies: the timers that write a copy a short while
 // after the last change (and at least every so often during long typing), the thread that
-// writes it, and what was last written. Owned by the main window once it keeps copies.
+// makes and writes it, and the copies already named as damaged. Owned by the main window
+// once it keeps copies.
 #pragma once
 
 #include <QObject>
@@ -8,7 +9,6 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
-#include <string>
 
 #include "platform/BackgroundWriter.h"
 
@@ -27,9 +27,9 @@ class RecoveryKeeper : public QObject {
     static inline int quietMs = 2000;
     static inline int longestMs = 30000;
 
+    // Makes each copy's bytes from the snapshot it was given, compares them with what it
+    // wrote last and writes them, all on its own thread.
     platform::BackgroundWriter writer;
-    std::string lastWritten;        // the bytes of the copy last handed to the writer
-    QString lastPath;               // and where they went
     QSet<QString> reportedDamaged;  // copies already named in a message
 
   protected:

@@ -7,6 +7,30 @@
 #include "ledger/AtomicFile.h"
 
 namespace platform {
+namespace {
+
+struct Hold {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool held = false;
+    int waiting = 0;
+};
+
+Hold& hold() {
+    static Hold instance;
+    return instance;
+}
+
+void waitWhileHeld() {
+    Hold& h = hold();
+    std::unique_lock lock(h.mutex);
+    if (!h.held) return;
+    ++h.waiting;
+    h.released.wait(lock, [&h] { return !h.held; });
+    --h.waiting;
+}
+
+}  // namespace
 
 BackgroundWriter::BackgroundWriter() : worker([this] { run(); }) {}
 
@@ -19,20 +43,25 @@ BackgroundWriter::~BackgroundWriter() {
     worker.join();
 }
 
-void BackgroundWriter::write(const std::string& path, std::string bytes) {
-    post(Job{path, std::move(bytes)});
+void BackgroundWriter::write(const std::string& path, Maker make) {
+    post(Job{path, Kind::Write, std::move(make), {}});
 }
 
-void BackgroundWriter::remove(const std::string& path) { post(Job{path, std::nullopt}); }
+void BackgroundWriter::remove(const std::string& path) { post(Job{path, Kind::Remove, {}, {}}); }
+
+void BackgroundWriter::holds(const std::string& path, std::string bytes) {
+    post(Job{path, Kind::Holds, {}, std::move(bytes)});
+}
 
 void BackgroundWriter::post(Job job) {
     {
         std::lock_guard lock(mutex);
-        // Only the newest wish for a path counts, and it keeps its place in the order.
+        // Only the newest wish for a path counts, and it keeps its place in the order; the
+        // wish it replaces (what it would have made its bytes of) goes after the lock.
         bool replaced = false;
         for (Job& waiting : jobs) {
             if (waiting.path == job.path) {
-                waiting = std::move(job);
+                std::swap(waiting, job);
                 replaced = true;
                 break;
             }
@@ -58,21 +87,62 @@ void BackgroundWriter::run() {
         busy = true;
         lock.unlock();
 
-        std::string failure;
-        if (job.bytes) {
-            std::error_code ignored;
-            std::filesystem::create_directories(std::filesystem::path(job.path).parent_path(),
-                                                ignored);
-            failure = ledger::replaceFile(job.path, *job.bytes);
-        } else {
-            std::remove(job.path.c_str());
-        }
+        waitWhileHeld();
+        const bool write = job.kind == Kind::Write;
+        const std::string failure = perform(job);
+        job = Job{};  // what the bytes were made of goes before the job counts as done
 
         lock.lock();
         busy = false;
-        if (job.bytes) lastFailure = failure;
+        if (write) lastFailure = failure;
         changed.notify_all();
     }
 }
+
+std::string BackgroundWriter::perform(Job& job) {
+    switch (job.kind) {
+        case Kind::Write: {
+            std::string bytes = job.make();
+            if (job.path == knownPath && bytes == knownBytes) return {};
+            std::error_code ignored;
+            std::filesystem::create_directories(std::filesystem::path(job.path).parent_path(),
+                                                ignored);
+            std::string failure = ledger::replaceFile(job.path, bytes);
+            // A failed write may have left the file as it was or not: the next one writes.
+            knownPath = failure.empty() ? job.path : std::string();
+            knownBytes = failure.empty() ? std::move(bytes) : std::string();
+            return failure;
+        }
+        case Kind::Remove:
+            std::remove(job.path.c_str());
+            if (job.path == knownPath) {
+                knownPath.clear();
+                knownBytes.clear();
+            }
+            return {};
+        case Kind::Holds:
+            knownPath = job.path;
+            knownBytes = std::move(job.bytes);
+            return {};
+    }
+    return {};
+}
+
+namespace testing {
+void holdBackgroundWriter(bool held) {
+    Hold& h = hold();
+    {
+        std::lock_guard lock(h.mutex);
+        h.held = held;
+    }
+    h.released.notify_all();
+}
+
+int heldJobs() {
+    Hold& h = hold();
+    std::lock_guard lock(h.mutex);
+    return h.waiting;
+}
+}  // namespace testing
 
 }  // namespace platform

@@ -1,16 +1,23 @@
 // The largest ledger the reader accepts in the window: it opens at the start, and its save
 // and its CSV export run while the window goes on with its events, telling that it is
-// busy, and write exactly the bytes of the ledger.
+// busy, and write exactly the bytes of the ledger; its recovery copy is made and written
+// while the window goes on, keys included.
 #include <QCursor>
 #include <QFile>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
 #include "ledger/AtomicFile.h"
 #include "ledger/Cp932.h"
+#include "ledger/Recovery.h"
 #include "ledger/YearCsv.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/RecoveryKeeper.h"
+#include "platform/BackgroundWriter.h"
+#include "platform/RecoveryFiles.h"
 #include "platform/WorkAside.h"
 
 using platform::testing::queueDialogAnswer;
@@ -151,6 +158,47 @@ class TestLargeLedger : public QObject {
         QCOMPARE(takeShown().size(), 1);
         QCOMPARE(bytes(QStringLiteral("家計簿2026.kzd")),
                  QByteArray::fromStdString(ledger::formatLedgerData(*f.state)));
+    }
+
+    // The window takes the snapshot and goes on: while the copy waits on the writer's
+    // thread to be made, a timer fires and keys change the boxes; a newer copy asked
+    // meanwhile replaces none being made, and the file ends as the newest state's copy.
+    void recoveryCopyIsMadeBesideTheWindow() {
+        QTemporaryDir stateHome;
+        qputenv("XDG_STATE_HOME", stateHome.path().toLocal8Bit());
+        RecoveryKeeper::quietMs = 600000;  // the copies are asked here alone
+        MainWindowFixture f;
+        writeLargestLedger();
+        f.window = std::make_unique<MainWindow>(*f.state);
+        f.window->keepRecoveryCopies();
+        f.window->startUp();
+        f.window->show();
+        MainWindow& w = *f.window;
+        QVERIFY(takeShown().isEmpty());
+        const QString copyPath =
+            platform::recoveryFilePath(platform::ledgerFolderPath(), f.state->ledgerName);
+        f.type(2, QStringLiteral("480"));
+
+        platform::testing::holdBackgroundWriter(true);
+        auto release = qScopeGuard([] { platform::testing::holdBackgroundWriter(false); });
+        w.writeRecoveryCopy(false);
+        QTRY_COMPARE(platform::testing::heldJobs(), 1);
+        bool fired = false;
+        QTimer::singleShot(0, &w, [&fired] { fired = true; });
+        QTRY_VERIFY(fired);
+        f.type(3, QStringLiteral("7"));
+        QCOMPARE(f.amountBox(3)->text(), QStringLiteral("7"));
+        w.writeRecoveryCopy(false);
+        QVERIFY(!QFile::exists(copyPath));
+
+        platform::testing::holdBackgroundWriter(false);
+        QCOMPARE(w.recovery->writer.waitUntilDone(), std::string());
+        const std::string folder = QFile::encodeName(platform::ledgerFolderPath()).toStdString();
+        const std::string expected =
+            ledger::formatRecoveryCopy(ledger::recoveryCopyOf(w.ledgerAsSaved(), folder));
+        QVERIFY(QByteArray::fromStdString(expected).contains("\n1,150,0,480,0,7,"));
+        QCOMPARE(bytes(copyPath), QByteArray::fromStdString(expected));
+        w.state.dataDirty = false;  // closes without the save question
     }
 
     // A write that fails on the other thread is never taken for a save.

@@ -3,6 +3,7 @@
 // question, the copy of the last quiet moment left by kill -9, and offered at the next
 // start: はい shows it as unsaved, いいえ keeps it among the backups, a damaged copy is kept.
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 #include <csignal>
@@ -12,6 +13,7 @@
 #include "ledger/Recovery.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/RecoveryKeeper.h"
+#include "platform/BackgroundWriter.h"
 #include "platform/RecoveryFiles.h"
 
 using platform::Answer;
@@ -104,6 +106,7 @@ class TestRecovery : public QObject {
   private slots:
     void init();
     void writtenWhenIdleRemovedBySaveAndByNo();
+    void removalRightAfterAWriteLeavesNoFile();
     void endedProcessIsOffered_data();
     void endedProcessIsOffered();
     void declinedCopyIsKeptAmongBackups();
@@ -148,6 +151,37 @@ void TestRecovery::writtenWhenIdleRemovedBySaveAndByNo() {
     QVERIFY(f.window->close());
     f.window.reset();
     QVERIFY(!QFile::exists(copyPath()));
+}
+
+// A save while a copy is being made and a newer one waits: the writer makes and writes the
+// first, drops the second for the removal, and removes the file after the write. What it
+// knew of the file goes with it: the same bytes asked again are written again.
+void TestRecovery::removalRightAfterAWriteLeavesNoFile() {
+    MainWindowFixture f;
+    writeHousehold();
+    MainWindow& w = startKeeping(f);
+    RecoveryKeeper::quietMs = 600000;  // the copies are asked here alone
+    platform::testing::holdBackgroundWriter(true);
+    auto release = qScopeGuard([] { platform::testing::holdBackgroundWriter(false); });
+
+    typeInto(f, 2, "4321");
+    w.writeRecoveryCopy(false);
+    QTRY_COMPARE(platform::testing::heldJobs(), 1);  // taken; its bytes not made yet
+    typeInto(f, 2, "5");
+    w.writeRecoveryCopy(false);  // waits behind it
+    f.click(QStringLiteral("Command5"));
+    QCOMPARE(takeShown().size(), 1);
+    platform::testing::holdBackgroundWriter(false);
+    QCOMPARE(w.recovery->writer.waitUntilDone(), std::string());
+    QVERIFY(!QFile::exists(copyPath()));
+    QVERIFY(bytes(QStringLiteral("household.kzd")).contains("1,100,0,5,"));
+
+    typeInto(f, 2, "4321");  // the bytes of the copy made above
+    w.writeRecoveryCopy(true);
+    const std::optional<ledger::RecoveryCopy> copy =
+        ledger::parseRecoveryCopy(bytes(copyPath()).toStdString());
+    QVERIFY(copy.has_value());
+    QVERIFY(QByteArray::fromStdString(copy->dataBytes).contains("1,100,0,4321,"));
 }
 
 void TestRecovery::endedProcessIsOffered_data() {
