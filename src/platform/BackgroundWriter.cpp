@@ -7,6 +7,7 @@
 #include "ledger/AtomicFile.h"
 
 namespace platform {
+
 namespace {
 
 struct Hold {
@@ -120,10 +121,13 @@ std::string BackgroundWriter::perform(Job& job) {
                 knownBytes.clear();
             }
             return {};
-        case Kind::Holds:
-            knownPath = job.path;
-            knownBytes = std::move(job.bytes);
+        case Kind::Holds: {
+            // A write that was running when the file was read may have replaced it since.
+            const bool same = ledger::fileHolds(job.path, job.bytes);
+            knownPath = same ? job.path : std::string();
+            knownBytes = same ? std::move(job.bytes) : std::string();
             return {};
+        }
     }
     return {};
 }

@@ -29,7 +29,8 @@ class BackgroundWriter {
     // or was told by holds).
     void write(const std::string& path, Maker make);
     void remove(const std::string& path);
-    // The file holds these bytes now: a write of the same bytes to it is left out.
+    // The file was read holding these bytes: once the writes asked before are done, and if
+    // the file still holds them, a write of the same bytes to it is left out.
     void holds(const std::string& path, std::string bytes);
     // Returns once everything asked before has been done; the reason of the last failed
     // write, empty when all went well.
