@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -116,10 +117,14 @@ bool saveFiles(MainWindow& f, Saving& saving, bool data, bool settings) {
             break;
     }
     backUp(f, saving);
-    ledger::PreparedSave prepared = ledger::prepareLedgerSave(f.state, f.state.categoryNames, data,
-                                                              settings, std::move(f.fileText));
+    ledger::PreparedSave prepared;
     ledger::SaveResult saved;
-    f.runFileWork(kSavingNotice, [&] { saved = ledger::writePreparedSave(prepared); });
+    std::string memory = std::move(f.fileText);
+    f.runLedgerWork(kSavingNotice, [&](const ledger::LedgerState& copy) {
+        prepared =
+            ledger::prepareLedgerSave(copy, copy.categoryNames, data, settings, std::move(memory));
+        saved = ledger::writePreparedSave(prepared);
+    });
     if (prepared.data) f.fileText = std::move(prepared.data->text);
     ledger::finishLedgerSave(f.state, saved);
     if (saved.dataBytes || saved.settingsBytes) f.rememberWritten(saved);
@@ -317,6 +322,12 @@ void MainWindow::saveLedger() {
 }
 
 void MainWindow::onSaveButtonClicked() { saveLedger(); }
+
+void MainWindow::runLedgerWork(const QString& notice,
+                               const std::function<void(const ledger::LedgerState&)>& work) {
+    const auto copy = std::make_unique<const ledger::LedgerState>(state);
+    runFileWork(notice, [&] { work(*copy); });
+}
 
 void MainWindow::runFileWork(const QString& notice, const std::function<void()>& work) {
     workingAside = true;

@@ -278,6 +278,10 @@ class MainWindow : public QMainWindow {
     // window repaints meanwhile, and when the writing takes longer than a moment it shows
     // notice (保存中…) in busyNotice and the wait cursor until it ends.
     void runFileWork(const QString& notice, const std::function<void()>& work);
+    // The same for work that reads the ledger (formatting a file's text): it reads a copy,
+    // taken first, so that nothing the window's thread does meanwhile can meet it.
+    void runLedgerWork(const QString& notice,
+                       const std::function<void(const ledger::LedgerState&)>& work);
     QLabel* busyNotice = nullptr;  // "busyNotice", created at its first showing
     bool workingAside = false;     // a file command's writing runs on another thread
     std::string fileText;          // the memory of the last text written, kept for the next

@@ -51,10 +51,14 @@ void MainWindow::exportYearCsv() {
     if (QFileInfo(path).suffix().isEmpty()) path += kCsvSuffix;
 
     const std::string file = QFile::encodeName(path).toStdString();
-    ledger::formatYearCsv(state, state.categoryNames, fileText);
     ledger::SaveResult result;
-    runFileWork(kCsvWriting, [&] { result = ledger::saveFileBytes(file, fileText); });
-    fileText.clear();              // its memory stays for the next write
+    std::string text = std::move(fileText);
+    runLedgerWork(kCsvWriting, [&](const ledger::LedgerState& copy) {
+        ledger::formatYearCsv(copy, copy.categoryNames, text);
+        result = ledger::saveFileBytes(file, text);
+    });
+    text.clear();  // its memory stays for the next write
+    fileText = std::move(text);
     if (endingForSession) return;  // the program ends: no more boxes
     if (!result.ok) {
         showSaveFailure(ledger::FileError{toUtf8(path), 0, result.error.reason});
