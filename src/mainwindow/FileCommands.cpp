@@ -76,12 +76,12 @@ struct Saving {
 };
 
 // Before the first write of a command the ledger's files as they are on disk become a
-// dated backup; the save goes on whether or not that worked.
-void backUp(MainWindow& f, Saving& saving) {
+// dated backup; the save goes on whether or not that worked. Touches no window (any thread).
+void backUp(const std::string& ledgerName, Saving& saving) {
     if (saving.backedUp) return;
     saving.backedUp = true;
     saving.backupFailure = ledger::backUpLedgerFiles(
-        f.state.ledgerName, ledger::localBackupTime(QDateTime::currentSecsSinceEpoch()));
+        ledgerName, ledger::localBackupTime(QDateTime::currentSecsSinceEpoch()));
 }
 
 bool report(const ledger::SaveResult& result, Saving& saving, MainWindow& f) {
@@ -116,11 +116,11 @@ bool saveFiles(MainWindow& f, Saving& saving, bool data, bool settings) {
         case MainWindow::DiskMerge::Unchanged:
             break;
     }
-    backUp(f, saving);
     ledger::PreparedSave prepared;
     ledger::SaveResult saved;
     std::string memory = std::move(f.fileText);
     f.runLedgerWork(kSavingNotice, [&](const ledger::LedgerState& copy) {
+        backUp(copy.ledgerName, saving);  // compares the files on disk with the last backup
         prepared =
             ledger::prepareLedgerSave(copy, copy.categoryNames, data, settings, std::move(memory));
         saved = ledger::writePreparedSave(prepared);
