@@ -11,4 +11,9 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRUTE_GUI=ON 
 cmake --build "$build" --target bench_ledger_files bench_ledger_files_window
 "$build/bench/bench_ledger_files" --benchmark_min_time=0.5 \
     --benchmark_enable_random_interleaving=true "$@"
-QT_QPA_PLATFORM=offscreen "$build/bench/bench_ledger_files_window" 15
+# The window's lock and recovery copies go to folders of this run, as on a desktop.
+desktop="$(mktemp -d)"
+trap 'rm -rf "$desktop"' EXIT
+mkdir -m 700 "$desktop/runtime"
+XDG_RUNTIME_DIR="$desktop/runtime" XDG_STATE_HOME="$desktop/state" QT_QPA_PLATFORM=offscreen \
+    "$build/bench/bench_ledger_files_window" 15
