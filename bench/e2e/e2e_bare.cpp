@@ -1,7 +1,8 @@
 // The floor of the end-to-end benchmark: a bare Qt Widgets window of the program's size
 // (--size WxH) with the program's four menus, a line edit whose every change sets a label,
-// the summary entries setting that label, and グラフで見る opening a second window with a
-// label of its own beside the first, which the summaries then set too.
+// the summary entries setting that label, グラフで見る opening a second window with a
+// label of its own beside the first, which the summaries then set too, and カレンダーで見る
+// after it opening a window of the calendar's size with a label.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,19 @@ int main(int argc, char** argv) {
             second->move(window.frameGeometry().right() + 1, window.frameGeometry().top());
             second->show();
             second->raise();
+        });
+    QWidget* calendar = nullptr;
+    QObject::connect(
+        summaries->addAction(QStringLiteral("カレンダーで見る")), &QAction::triggered, [&] {
+            if (calendar == nullptr) {
+                calendar = new QWidget(&window, Qt::Window);
+                auto* calendarLayout = new QVBoxLayout(calendar);
+                calendarLayout->addWidget(new QLabel(QStringLiteral("カレンダー")));
+                calendar->resize(690, 482);
+            }
+            calendar->move(window.frameGeometry().right() + 1, window.frameGeometry().top());
+            calendar->show();
+            calendar->raise();
         });
     window.menuBar()->addMenu(QStringLiteral("ヘルプ"))->addAction(QStringLiteral("…"));
 

@@ -9,6 +9,7 @@
 //   summary        集計 → 一年の集計 (Enter on the entry) → the last repaint
 //   chart          集計 → グラフで見る, its first opening in the process → the last repaint
 //   chart update   集計 → 月の集計 / 一年の集計 with the chart open → the last repaint
+//   calendar       集計 → カレンダーで見る, its first opening in the process → the last repaint
 // The menus are walked with the keyboard (Alt, arrows, Enter), as Qt's menu bar allows.
 //
 // Usage: e2e_driver [--rounds N] [--quiet MS] [--trace] [--box X,Y] --bare PATH
@@ -300,10 +301,20 @@ class Round {
 
     void openChart() {
         openSummaryMenu();
-        press(XK_Up, "a menu key");  // the last entry: グラフで見る
+        press(XK_Up, "a menu key");  // the last entry: カレンダーで見る
+        press(XK_Up, "a menu key");  // グラフで見る
         const std::size_t windows = screen.mapped.size();
         record("chart", press(XK_Return, "グラフで見る"));
         if (screen.mapped.size() != windows + 1) throw Failure(kind + ": no chart window opened");
+    }
+
+    void openCalendar() {
+        openSummaryMenu();
+        press(XK_Up, "a menu key");  // the last entry: カレンダーで見る
+        const std::size_t windows = screen.mapped.size();
+        record("calendar", press(XK_Return, "カレンダーで見る"));
+        if (screen.mapped.size() != windows + 1)
+            throw Failure(kind + ": no calendar window opened");
     }
 
     void chartUpdates(int count) {
@@ -424,6 +435,7 @@ std::string runKind(DisplayWatch& screen, const Options& options, Figures& figur
         r.yearlySummary();
         r.openChart();
         r.chartUpdates(kChartUpdates);
+        r.openCalendar();
     }
     r.end();
     return std::to_string(width) + "x" + std::to_string(height);
@@ -468,6 +480,7 @@ int main(int argc, char** argv) {
             {"summary", "yearly summary, last repaint", "menu entry sets label"},
             {"chart", "chart's first opening", "second window opens"},
             {"chart update", "summary with the chart open", "both labels set"},
+            {"calendar", "calendar's first opening", "second window opens"},
         };
         std::printf(
             "End to end through the display (XTest input to XDamage repaint), %d rounds "
