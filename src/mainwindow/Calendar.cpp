@@ -48,30 +48,48 @@ int MainWindow::calendarMonth() const {
     return platform::today().month();
 }
 
-// Right of the main window when the screen has room there, otherwise left of it.
+void MainWindow::createMonthCalendar() {
+    monthCalendar = new MonthCalendar(this);
+    connect(monthCalendar, &MonthCalendar::dayChosen, this, &MainWindow::showCalendarDay);
+    connect(monthCalendar, &MonthCalendar::monthStepped, this, &MainWindow::stepCalendarMonth);
+}
+
+void MainWindow::prepareMonthCalendar() {
+    if (monthCalendar != nullptr || !calendarAction->isEnabled()) return;
+    createMonthCalendar();
+    fillMonthCalendar();
+    monthCalendar->adjustSize();
+    (void)monthCalendar->grab();  // its fonts and glyphs ready for the first paint
+}
+
+// Right of the main window when the screen has room there, otherwise left of it. Filled,
+// sized and placed before it is shown, so that it appears once, as it is.
 void MainWindow::showMonthCalendar() {
-    if (monthCalendar == nullptr) {
-        monthCalendar = new MonthCalendar(this);
-        connect(monthCalendar, &MonthCalendar::dayChosen, this, &MainWindow::showCalendarDay);
-        connect(monthCalendar, &MonthCalendar::monthStepped, this, &MainWindow::stepCalendarMonth);
-    }
-    monthCalendar->show();
-    updateMonthCalendar();
+    if (monthCalendar == nullptr) createMonthCalendar();
+    fillMonthCalendar();
     monthCalendar->adjustSize();
     const QRect main = frameGeometry();
     const QScreen* screen = this->screen();
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
-    const int width = monthCalendar->frameGeometry().width();
+    // A window not shown yet has no frame: the calendar's is taken to be as wide as this one's.
+    const int width = monthCalendar->isVisible()
+                          ? monthCalendar->frameGeometry().width()
+                          : monthCalendar->width() + main.width() - this->width();
     int left = main.right() + 1;
     if (available.isValid() && left + width > available.right() + 1 &&
         main.left() - width >= available.left())
         left = main.left() - width;
     monthCalendar->move(left, main.top());
+    monthCalendar->show();
     monthCalendar->raise();
 }
 
 void MainWindow::updateMonthCalendar() {
     if (monthCalendar == nullptr || !monthCalendar->isVisible()) return;
+    fillMonthCalendar();
+}
+
+void MainWindow::fillMonthCalendar() {
     const int month = calendarMonth();
     const int shownDay = !dayBox->text().isEmpty() && currentMonth() == month ? currentDay() : 0;
     const QDate today = platform::today();

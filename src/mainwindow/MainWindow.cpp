@@ -466,6 +466,10 @@ void MainWindow::buildMenus() {
     connect(dateRangeSummaryAction, &QAction::triggered, this, [this] { showDateRangePanel(); });
     connect(chartAction, &QAction::triggered, this, [this] { showSummaryChart(); });
     connect(calendarAction, &QAction::triggered, this, [this] { showMonthCalendar(); });
+    // Highlighted in the menu, it is about to be chosen: the calendar is built hidden
+    // meanwhile, so that choosing it only fills and shows it.
+    connect(calendarAction, &QAction::hovered, this,
+            [this] { QTimer::singleShot(0, this, [this] { prepareMonthCalendar(); }); });
     connect(helpFileAction, &QAction::triggered, this, [this] { openHelpFile(); });
     connect(versionAction, &QAction::triggered, this, [this] { showVersionInfo(); });
 }

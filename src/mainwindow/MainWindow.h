@@ -244,8 +244,11 @@ class MainWindow : public QMainWindow {
     void updateSummaryChart();                   // the open chart from the rows
 
     // --- The month calendar, the month on paper and as PDF ---
-    void showMonthCalendar();           // opens the calendar beside the window
-    void updateMonthCalendar();         // an open calendar follows the shown month and day as typed
+    void showMonthCalendar();    // opens the calendar beside the window
+    void updateMonthCalendar();  // an open calendar follows the shown month and day as typed
+    void fillMonthCalendar();    // the calendar shows the month and day, open or not
+    void createMonthCalendar();
+    void prepareMonthCalendar();  // built hidden, once, when カレンダーで見る is highlighted
     void showCalendarDay(int day);      // a day chosen in the calendar, as the day arrows do
     void stepCalendarMonth(int index);  // the calendar's month arrows: 1 back, 2 forward
     int calendarMonth() const;          // the month the calendar and the pages show

@@ -106,6 +106,27 @@ class TestMonthCalendar : public QObject {
         QCOMPARE(f.action("showCalendar")->text(), QStringLiteral("カレンダーで見る"));
     }
 
+    // Highlighted in the menu, カレンダーで見る has the calendar built hidden; what is typed
+    // before it is chosen is in it when it opens.
+    void builtHiddenWhenHighlighted() {
+        MainWindowFixture f(QDate(2026, 6, 15));
+        Ledger ledger;
+        MainWindowFixture::writeLedger(ledger.m, kCategories);
+        f.start();
+        emit f.control<QMenu>("menu02")->aboutToShow();
+        f.action("showCalendar")->hover();
+        QTRY_VERIFY(f.window->findChild<MonthCalendar*>(QStringLiteral("monthCalendar")));
+        auto* c = f.window->findChild<MonthCalendar*>(QStringLiteral("monthCalendar"));
+        QVERIFY(!c->isVisible());
+        QCOMPARE(total(c, 15), QStringLiteral("600円"));
+        f.amountBox(1)->setText(QStringLiteral("650"));
+        f.action("showCalendar")->trigger();
+        QVERIFY(c->isVisible());
+        QCOMPARE(total(c, 15), QStringLiteral("650円"));
+        QCOMPARE(f.window->findChildren<MonthCalendar*>().size(), 1);
+        QCOMPARE(c->frameGeometry().left(), f.window->frameGeometry().right() + 1);
+    }
+
     void cellsAndTotalsOfTheMonth() {
         MainWindowFixture f(QDate(2026, 6, 15));
         Ledger ledger;
