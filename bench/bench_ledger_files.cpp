@@ -484,21 +484,8 @@ int freshChild(const std::string& name, bool plain) {
 
 // One child's two numbers.
 bool runChild(const char* mode, const std::string& name, double& first, double& second) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return false;
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        execl("/proc/self/exe", "bench_ledger_files", mode, name.c_str(), nullptr);
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    char text[128] = {};
-    const ssize_t n = read(pipeEnds[0], text, sizeof text - 1);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return n > 0 && std::sscanf(text, "%lf %lf", &first, &second) == 2;
+    const std::string text = bench::childOutput("bench_ledger_files", mode, name);
+    return std::sscanf(text.c_str(), "%lf %lf", &first, &second) == 2;
 }
 
 struct Fresh {
@@ -543,16 +530,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--fresh") == 0) return freshChild(argv[2], false);
     if (argc == 3 && std::strcmp(argv[1], "--fresh-read") == 0) return freshChild(argv[2], true);
 
-    // Work in a fresh folder: MIRUTE_BENCH_DIR, or a new one under /tmp.
-    std::string folder;
-    if (const char* given = getenv("MIRUTE_BENCH_DIR")) {
-        folder = given;
-    } else {
-        char pattern[] = "/tmp/mirute-bench-XXXXXX";
-        if (!mkdtemp(pattern)) return 1;
-        folder = pattern;
-    }
-    if (chdir(folder.c_str()) != 0) return 1;
+    const std::string folder = bench::enterBenchFolder();
+    if (folder.empty()) return 1;
 
     for (Ledger& l : ledgers()) {
         for (const auto& [op, body] : kBodies) {

@@ -4,6 +4,10 @@
 // punctuation and line breaks, as a diary would be).
 #pragma once
 
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +17,39 @@
 #include "ledger/LedgerState.h"
 
 namespace bench {
+
+// Makes a fresh folder the working directory (MIRUTE_BENCH_DIR, or a new one under /tmp)
+// and returns it; empty when that failed.
+inline std::string enterBenchFolder() {
+    std::string folder;
+    if (const char* given = getenv("MIRUTE_BENCH_DIR")) {
+        folder = given;
+    } else {
+        char pattern[] = "/tmp/mirute-bench-XXXXXX";
+        if (!mkdtemp(pattern)) return {};
+        folder = pattern;
+    }
+    return chdir(folder.c_str()) == 0 ? folder : std::string();
+}
+
+// Starts this program again as "program mode name", in a fresh process of its own, and
+// returns the first line or so it prints (at most 127 bytes).
+inline std::string childOutput(const char* program, const char* mode, const std::string& name) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        execl("/proc/self/exe", program, mode, name.c_str(), nullptr);
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    char text[128] = {};
+    const ssize_t n = read(pipeEnds[0], text, sizeof text - 1);
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+    return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
+}
 
 inline const std::vector<std::string> kCategories = {
     "食費", "光熱費", "交通費", "日用品", "医療", "娯楽", "衣服", "通信", "教育", "その他"};

@@ -236,20 +236,7 @@ int readChild(const char* name) {
 
 // What the child printed first.
 double child(const char* mode, const std::string& name) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return 0;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        execl("/proc/self/exe", "bench_ledger_files_window", mode, name.c_str(), nullptr);
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    char text[64] = {};
-    const ssize_t n = read(pipeEnds[0], text, sizeof text - 1);
-    close(pipeEnds[0]);
-    waitpid(pid, nullptr, 0);
-    return n > 0 ? std::atof(text) : 0;
+    return std::atof(bench::childOutput("bench_ledger_files_window", mode, name).c_str());
 }
 
 Case makeCase(const std::string& label, std::unique_ptr<ledger::LedgerState> m) {
@@ -279,15 +266,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--read") == 0) return readChild(argv[2]);
     const int rounds = argc > 1 ? std::max(2, std::atoi(argv[1])) : 7;
 
-    std::string folder;
-    if (const char* given = getenv("MIRUTE_BENCH_DIR")) {
-        folder = given;
-    } else {
-        char pattern[] = "/tmp/mirute-bench-XXXXXX";
-        if (!mkdtemp(pattern)) return 1;
-        folder = pattern;
-    }
-    if (chdir(folder.c_str()) != 0) return 1;
+    const std::string folder = bench::enterBenchFolder();
+    if (folder.empty()) return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("XDG_STATE_HOME", (folder + "/state").c_str());  // the recovery copies
 
