@@ -5,30 +5,15 @@
 #include <system_error>
 
 #include "ledger/AtomicFile.h"
+#include "platform/TestHold.h"
 
 namespace platform {
 
 namespace {
 
-struct Hold {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool held = false;
-    int waiting = 0;
-};
-
-Hold& hold() {
-    static Hold instance;
+TestHold& hold() {
+    static TestHold instance;
     return instance;
-}
-
-void waitWhileHeld() {
-    Hold& h = hold();
-    std::unique_lock lock(h.mutex);
-    if (!h.held) return;
-    ++h.waiting;
-    h.released.wait(lock, [&h] { return !h.held; });
-    --h.waiting;
 }
 
 }  // namespace
@@ -88,7 +73,7 @@ void BackgroundWriter::run() {
         busy = true;
         lock.unlock();
 
-        waitWhileHeld();
+        hold().waitWhileHeld();
         const bool write = job.kind == Kind::Write;
         const std::string failure = perform(job);
         job = Job{};  // what the bytes were made of goes before the job counts as done
@@ -133,20 +118,9 @@ std::string BackgroundWriter::perform(Job& job) {
 }
 
 namespace testing {
-void holdBackgroundWriter(bool held) {
-    Hold& h = hold();
-    {
-        std::lock_guard lock(h.mutex);
-        h.held = held;
-    }
-    h.released.notify_all();
-}
+void holdBackgroundWriter(bool held) { hold().set(held); }
 
-int heldJobs() {
-    Hold& h = hold();
-    std::lock_guard lock(h.mutex);
-    return h.waiting;
-}
+int heldJobs() { return hold().waiting(); }
 }  // namespace testing
 
 }  // namespace platform

@@ -2,29 +2,17 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 #include <thread>
+
+#include "platform/TestHold.h"
 
 namespace platform {
 namespace {
 
-struct Hold {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool held = false;
-};
-
-Hold& hold() {
-    static Hold instance;
+TestHold& hold() {
+    static TestHold instance;
     return instance;
-}
-
-void waitWhileHeld() {
-    Hold& h = hold();
-    std::unique_lock lock(h.mutex);
-    h.released.wait(lock, [&h] { return !h.held; });
 }
 
 }  // namespace
@@ -33,7 +21,7 @@ void runAside(const std::function<void()>& work) {
     QEventLoop loop;
     std::exception_ptr thrown;
     std::thread worker([&] {
-        waitWhileHeld();
+        hold().waitWhileHeld();
         try {
             work();
         } catch (...) {
@@ -48,14 +36,7 @@ void runAside(const std::function<void()>& work) {
 }
 
 namespace testing {
-void holdWorkAside(bool held) {
-    Hold& h = hold();
-    {
-        std::lock_guard lock(h.mutex);
-        h.held = held;
-    }
-    h.released.notify_all();
-}
+void holdWorkAside(bool held) { hold().set(held); }
 }  // namespace testing
 
 }  // namespace platform
