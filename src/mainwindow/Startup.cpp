@@ -65,9 +65,14 @@ void MainWindow::startUp(const std::optional<std::string>& givenLedger,
     ledger::fillDaysInMonth(state);
     resizeForRows();
 
-    // A missing startup file starts without a ledger; a damaged one says so first.
-    const ledger::StartupReadResult startup =
-        readAhead ? std::move(readAhead->startup) : ledger::readStartupFile();
+    // A missing startup file starts without a ledger; a damaged one says so first. The
+    // ledger to open (givenLedger, or the startup file's automatic load) is read with it.
+    ledger::StartFiles readHere;
+    if (readAhead == nullptr) {
+        readHere = ledger::readStartFiles(givenLedger);
+        readAhead = &readHere;
+    }
+    const ledger::StartupReadResult& startup = readAhead->startup;
     if (startup.file) {
         state.autoLoad = startup.file->autoLoad;
         chosenLedgerName = startup.file->ledgerName;
@@ -75,13 +80,9 @@ void MainWindow::startUp(const std::optional<std::string>& givenLedger,
         showReadFailure(startup.error, ledger::kStartupFileName, this);
     }
 
-    if (givenLedger) chosenLedgerName = *givenLedger;  // loaded instead of the startup file's
-    if (givenLedger || state.autoLoad == 1) {
-        if (readAhead && readAhead->ledger && readAhead->ledgerName == chosenLedgerName) {
-            if (loadLedger(*readAhead->ledger)) rememberRead(*readAhead->ledger);
-        } else {
-            loadLedger();
-        }
+    if (readAhead->ledger) {
+        chosenLedgerName = readAhead->ledgerName;  // a given ledger instead of the startup file's
+        if (loadLedger(*readAhead->ledger)) rememberRead(*readAhead->ledger);
     }
     offerRecoveryCopy();
     offerConflictCopies();
