@@ -6,7 +6,8 @@ namespace ledger {
 
 namespace {
 
-constexpr std::string_view kMagic = "mirutecho recovery 1\n";
+constexpr std::string_view kMagic = "mirutecho recovery 2\n";
+constexpr std::string_view kFirstMagic = "mirutecho recovery 1\n";  // without a base
 
 // A "key value\n" line at the front of rest; the value, with rest moved past the line.
 std::optional<std::string_view> takeLine(std::string_view& rest, std::string_view key) {
@@ -20,49 +21,74 @@ std::optional<std::string_view> takeLine(std::string_view& rest, std::string_vie
 }
 
 // A "key n\n" line followed by n bytes and "\n".
-std::optional<std::string_view> takeBlock(std::string_view& rest, std::string_view key) {
+std::optional<std::string_view> takeBlock(std::string_view& rest, std::string_view key,
+                                          std::size_t maxBytes) {
     const std::optional<std::string_view> length = takeLine(rest, key);
     if (!length) return std::nullopt;
     std::size_t n = 0;
     const auto [end, error] = std::from_chars(length->data(), length->data() + length->size(), n);
     if (error != std::errc() || end != length->data() + length->size()) return std::nullopt;
+    if (n > maxBytes) return std::nullopt;
     if (rest.size() < n + 1 || rest[n] != '\n') return std::nullopt;
     std::string_view block = rest.substr(0, n);
     rest.remove_prefix(n + 1);
     return block;
 }
 
+void appendBlock(std::string& out, std::string_view key, std::string_view bytes) {
+    out += key;
+    out += ' ';
+    out += std::to_string(bytes.size());
+    out += '\n';
+    out += bytes;
+    out += '\n';
+}
+
 }  // namespace
 
 std::string formatRecoveryCopy(const RecoveryCopy& copy) {
     std::string out;
-    out.reserve(copy.dataBytes.size() + copy.settingsBytes.size() + copy.folder.size() + 128);
+    out.reserve(copy.dataBytes.size() + copy.settingsBytes.size() + copy.baseDataBytes.size() +
+                copy.baseSettingsBytes.size() + copy.folder.size() + copy.ledgerName.size() + 128);
     out += kMagic;
-    out += "folder " + std::to_string(copy.folder.size()) + "\n" + copy.folder + "\n";
-    out += "name " + std::to_string(copy.ledgerName.size()) + "\n" + copy.ledgerName + "\n";
-    out += "data " + std::to_string(copy.dataBytes.size()) + "\n";
-    out += copy.dataBytes;
-    out += "\nsettings " + std::to_string(copy.settingsBytes.size()) + "\n";
-    out += copy.settingsBytes;
-    out += "\n";
+    appendBlock(out, "folder", copy.folder);
+    appendBlock(out, "name", copy.ledgerName);
+    appendBlock(out, "data", copy.dataBytes);
+    appendBlock(out, "settings", copy.settingsBytes);
+    appendBlock(out, "base-data", copy.baseDataBytes);
+    appendBlock(out, "base-settings", copy.baseSettingsBytes);
     return out;
 }
 
 std::optional<RecoveryCopy> parseRecoveryCopy(std::string_view bytes) {
-    if (bytes.substr(0, kMagic.size()) != kMagic) return std::nullopt;
+    const bool withBase = bytes.substr(0, kMagic.size()) == kMagic;
+    if (!withBase && bytes.substr(0, kFirstMagic.size()) != kFirstMagic) return std::nullopt;
     std::string_view rest = bytes.substr(kMagic.size());
-    const auto folder = takeBlock(rest, "folder");
-    const auto name = folder ? takeBlock(rest, "name") : std::nullopt;
-    const auto data = name ? takeBlock(rest, "data") : std::nullopt;
-    const auto settings = data ? takeBlock(rest, "settings") : std::nullopt;
-    if (!settings || !rest.empty()) return std::nullopt;
-    return RecoveryCopy{std::string(*folder), std::string(*name), std::string(*data),
-                        std::string(*settings)};
+    constexpr std::size_t kMaxPathBytes = 4096;
+    const auto folder = takeBlock(rest, "folder", kMaxPathBytes);
+    const auto name = folder ? takeBlock(rest, "name", kMaxLedgerNameBytes) : std::nullopt;
+    const auto data = name ? takeBlock(rest, "data", kMaxDataFileBytes) : std::nullopt;
+    const auto settings = data ? takeBlock(rest, "settings", kMaxSettingsFileBytes) : std::nullopt;
+    std::optional<std::string_view> baseData = std::string_view();
+    std::optional<std::string_view> baseSettings = std::string_view();
+    if (withBase) {
+        baseData = settings ? takeBlock(rest, "base-data", kMaxDataFileBytes) : std::nullopt;
+        baseSettings =
+            baseData ? takeBlock(rest, "base-settings", kMaxSettingsFileBytes) : std::nullopt;
+    }
+    if (!settings || !baseSettings || !rest.empty()) return std::nullopt;
+    return RecoveryCopy{std::string(*folder),   std::string(*name),     std::string(*data),
+                        std::string(*settings), std::string(*baseData), std::string(*baseSettings)};
 }
 
-RecoveryCopy recoveryCopyOf(const LedgerState& m, const std::string& folder) {
-    return RecoveryCopy{folder, m.ledgerName, formatLedgerData(m),
-                        formatLedgerSettings(m, m.categoryNames)};
+RecoveryCopy recoveryCopyOf(const LedgerState& m, const std::string& folder, std::string baseData,
+                            std::string baseSettings) {
+    return RecoveryCopy{folder,
+                        m.ledgerName,
+                        formatLedgerData(m),
+                        formatLedgerSettings(m, m.categoryNames),
+                        std::move(baseData),
+                        std::move(baseSettings)};
 }
 
 LedgerReadResult readRecoveryCopy(const RecoveryCopy& copy) {

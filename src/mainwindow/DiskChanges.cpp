@@ -232,6 +232,15 @@ MainWindow::DiskMerge MainWindow::mergeWithDisk(bool keepUnsaved, bool dataToo) 
     return DiskMerge::Merged;
 }
 
+void MainWindow::mergeChangesSince(std::string data, std::string settings) {
+    if (!onDisk.known) return;  // not followed, or no files
+    onDisk.data = std::move(data);
+    onDisk.settings = std::move(settings);
+    onDisk.declinedData.reset();
+    onDisk.declinedSettings.reset();
+    if (mergeWithDisk(true) == DiskMerge::Merged) showDiskNotice(kMergedChanges);
+}
+
 void MainWindow::showMergedYear(const ledger::LedgerFileContents& year) {
     ledger::LedgerReadResult shown;
     shown.contents = std::make_unique<ledger::LedgerFileContents>(year);

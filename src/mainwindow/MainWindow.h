@@ -337,7 +337,10 @@ class MainWindow : public QMainWindow {
     // dataToo false: only the settings file is to be written; a data file changed elsewhere
     // is then left for the next save of the data.
     DiskMerge mergeWithDisk(bool keepUnsaved, bool dataToo = true);
-    void checkDisk();            // a change seen, or the window activated
+    void checkDisk();  // a change seen, or the window activated
+    // The ledger in memory was made from these bytes of its files (a recovery copy's
+    // base): what the files hold now beyond them is merged in, as while watching.
+    void mergeChangesSince(std::string data, std::string settings);
     void offerConflictCopies();  // sync tools' copies of the ledger's files beside it
     QFileSystemWatcher* diskWatcher = nullptr;  // null until followDiskChanges
     QTimer* diskCheckDelay = nullptr;
@@ -408,4 +411,6 @@ class MainWindow : public QMainWindow {
     void mergeConflictCopy(const ledger::ConflictCopy& copy);
     void resumeSummary(ShownSummary summary);             // the summary shown before, summed again
     void reportDamagedRecoveryCopy(const QString& path);  // once per copy
+    // A copy that does not belong to this folder is renamed aside and said.
+    void setAsideRecoveryCopy(const QString& path);
 };

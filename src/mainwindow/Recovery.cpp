@@ -17,6 +17,7 @@
 #include "ledger/AtomicFile.h"
 #include "ledger/Backups.h"
 #include "ledger/LedgerFiles.h"
+#include "ledger/LedgerNames.h"
 #include "mainwindow/BoxValues.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
@@ -38,8 +39,10 @@ const QString kRecoveryDamaged =
     QStringLiteral("保存されなかった入力の控え「%1」は読み込めないため、そのまま残してあります。");
 const QString kRecoveryNotKept =
     QStringLiteral("保存されなかった入力の控え「%1」を移せませんでした。\r\n%2");
-
-constexpr std::size_t kMostRecoveryBytes = 64u << 20;
+const QString kRecoveryUnusable = QStringLiteral(
+    "保存されなかった入力の控え「%1」はこのフォルダの家計簿のものではないため使えません。\r\n"
+    "「%2」に移しました。");
+const QString kUnusableSuffix = QStringLiteral(".unusable");
 
 std::string pathOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -80,13 +83,18 @@ void MainWindow::writeRecoveryCopy(bool waitForDisk) {
         // The window's thread takes the snapshot, as it alone may read the ledger and the
         // boxes; the writer's thread makes the copy's bytes of it (converting every memo)
         // and writes them unless they are what it wrote last.
+        // The files' bytes it was made from go with it, so that restoring it merges what
+        // another computer saved meanwhile.
         const QString folder = platform::ledgerFolderPath();
         auto saved = std::make_shared<const ledger::LedgerState>(ledgerAsSaved());
-        recovery->writer.write(
-            pathOf(platform::recoveryFilePath(folder, state.ledgerName)),
-            [saved, folder = pathOf(folder)] {
-                return ledger::formatRecoveryCopy(ledger::recoveryCopyOf(*saved, folder));
-            });
+        std::string baseData = onDisk.known ? onDisk.data : std::string();
+        std::string baseSettings = onDisk.known ? onDisk.settings : std::string();
+        recovery->writer.write(pathOf(platform::recoveryFilePath(folder, state.ledgerName)),
+                               [saved, folder = pathOf(folder), baseData = std::move(baseData),
+                                baseSettings = std::move(baseSettings)] {
+                                   return ledger::formatRecoveryCopy(ledger::recoveryCopyOf(
+                                       *saved, folder, baseData, baseSettings));
+                               });
     }
     if (waitForDisk) recovery->writer.waitUntilDone();
 }
@@ -106,21 +114,56 @@ void MainWindow::endForSession() {
     QCoreApplication::exit(0);  // also the loops of boxes still open, and before the main one
 }
 
+namespace {
+
+// A copy read whole within its limit; empty, with the reason, when it cannot be.
+std::optional<ledger::RecoveryCopy> readCopy(const QString& path, std::string& bytes,
+                                             ledger::ReadFailure& failure) {
+    std::optional<std::string> read =
+        ledger::readWholeFile(pathOf(path), ledger::kMaxRecoveryCopyBytes, &failure);
+    if (!read) return std::nullopt;
+    bytes = std::move(*read);
+    return ledger::parseRecoveryCopy(bytes);
+}
+
+// A copy belongs to this folder when it names it, its ledger name is one a ledger of this
+// folder can have, and it lies where this folder's copy of that ledger is kept: anything
+// else was put there by hand or carried from elsewhere, and must not name files.
+// (An empty name is a ledger's too: its files are ".kzd" and "_L".)
+bool belongsHere(const ledger::RecoveryCopy& copy, const QString& path, const QString& folder) {
+    const ledger::LedgerNameProblem problem = ledger::ledgerNameProblem(copy.ledgerName, false);
+    return copy.folder == pathOf(folder) &&
+           (problem == ledger::LedgerNameProblem::None ||
+            problem == ledger::LedgerNameProblem::Empty) &&
+           copy.ledgerName != "." && copy.ledgerName != ".." &&
+           platform::recoveryFilePath(folder, copy.ledgerName) == path;
+}
+
+bool sameAsFiles(const ledger::RecoveryCopy& copy) {
+    const std::string& name = copy.ledgerName;
+    return ledger::fileHolds(name + ledger::kDataSuffix, copy.dataBytes) &&
+           ledger::fileHolds(name + ledger::kSettingsSuffix, copy.settingsBytes);
+}
+
+}  // namespace
+
 void MainWindow::offerRecoveryCopy() {
     if (recovery == nullptr) return;
     const QString folder = platform::ledgerFolderPath();
     if (state.ledgerLoaded) offerRecoveryCopy(platform::recoveryFilePath(folder, state.ledgerName));
     // A copy of a ledger that has no files (a new ledger never saved) is offered as that
     // new ledger, unless the ledger shown has unsaved work; one that cannot be read is kept
-    // and said once.
+    // and said once, one that is gone meanwhile (taken by the offer above) is nothing.
     for (const QString& path : platform::recoveryFilesOf(folder)) {
         if (recovery->reportedDamaged.contains(path)) continue;
-        const std::optional<std::string> bytes =
-            ledger::readWholeFile(pathOf(path), kMostRecoveryBytes);
-        const std::optional<ledger::RecoveryCopy> copy =
-            bytes ? ledger::parseRecoveryCopy(*bytes) : std::nullopt;
+        std::string bytes;
+        ledger::ReadFailure failure = ledger::ReadFailure::None;
+        const std::optional<ledger::RecoveryCopy> copy = readCopy(path, bytes, failure);
+        if (failure == ledger::ReadFailure::Missing) continue;
         if (!copy) {
             reportDamagedRecoveryCopy(path);
+        } else if (!belongsHere(*copy, path, folder)) {
+            setAsideRecoveryCopy(path);
         } else if (!ledger::ledgerFilesExist(copy->ledgerName) &&
                    !(state.ledgerLoaded && (state.dataDirty || state.settingsDirty))) {
             offerRecoveryCopy(path, true);
@@ -136,23 +179,34 @@ void MainWindow::reportDamagedRecoveryCopy(const QString& path) {
                           platform::Buttons::OK, false, this);
 }
 
-void MainWindow::offerRecoveryCopy(const QString& path, bool unsavedLedger) {
-    ledger::ReadFailure failure = ledger::ReadFailure::None;
-    std::optional<std::string> bytes =
-        ledger::readWholeFile(pathOf(path), kMostRecoveryBytes, &failure);
-    if (!bytes) {
-        if (failure != ledger::ReadFailure::Missing) reportDamagedRecoveryCopy(path);
+void MainWindow::setAsideRecoveryCopy(const QString& path) {
+    QString aside = path + kUnusableSuffix;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = path + kUnusableSuffix + QStringLiteral("-%1").arg(n);
+    if (!QFile::rename(path, aside)) {
+        reportDamagedRecoveryCopy(path);
         return;
     }
-    const std::optional<ledger::RecoveryCopy> copy = ledger::parseRecoveryCopy(*bytes);
+    platform::showMessage(
+        kRecoveryUnusable.arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside)),
+        mainwindow::kProductName, platform::Icon::Exclamation, platform::Buttons::OK, false, this);
+}
+
+void MainWindow::offerRecoveryCopy(const QString& path, bool unsavedLedger) {
+    std::string bytes;
+    ledger::ReadFailure failure = ledger::ReadFailure::None;
+    const std::optional<ledger::RecoveryCopy> copy = readCopy(path, bytes, failure);
+    if (failure == ledger::ReadFailure::Missing) return;
     if (!copy || (!unsavedLedger && copy->ledgerName != state.ledgerName)) {
         reportDamagedRecoveryCopy(path);
         return;
     }
+    if (!belongsHere(*copy, path, platform::ledgerFolderPath())) {
+        setAsideRecoveryCopy(path);
+        return;
+    }
     // Nothing was lost when the files hold the same bytes.
-    const std::string name = copy->ledgerName;
-    if (!unsavedLedger && ledger::readWholeFile(name + ledger::kDataSuffix) == copy->dataBytes &&
-        ledger::readWholeFile(name + ledger::kSettingsSuffix) == copy->settingsBytes) {
+    if (!unsavedLedger && sameAsFiles(*copy)) {
         recovery->writer.remove(pathOf(path));
         return;
     }
@@ -161,6 +215,7 @@ void MainWindow::offerRecoveryCopy(const QString& path, bool unsavedLedger) {
         reportDamagedRecoveryCopy(path);
         return;
     }
+    const std::string& name = copy->ledgerName;
     if (platform::showMessage(kRecoveryQuestion, kRecoveryTitle, platform::Icon::Question,
                               platform::Buttons::YesNo, false, this) == platform::Answer::Yes) {
         if (unsavedLedger) {
@@ -171,7 +226,10 @@ void MainWindow::offerRecoveryCopy(const QString& path, bool unsavedLedger) {
         if (!replaceShownLedger(read)) return;
         state.dataDirty = true;
         state.settingsDirty = true;
-        recovery->writer.holds(pathOf(path), std::move(*bytes));
+        recovery->writer.holds(pathOf(path), std::string(bytes));
+        // What the files received since the copy's base (another computer's save) is
+        // merged into it as at a save, with the conflict window for days changed on both.
+        if (!unsavedLedger) mergeChangesSince(copy->baseDataBytes, copy->baseSettingsBytes);
         return;
     }
     // Declined: kept among the ledger's backups, so that nothing typed is ever deleted.

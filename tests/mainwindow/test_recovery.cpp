@@ -1,7 +1,8 @@
 // Recovery copies of unsaved work: written while typing is idle, removed by a save and by
 // いいえ at quit, written at SIGTERM and SIGHUP by a real process that then ends without a
 // question, the copy of the last quiet moment left by kill -9, and offered at the next
-// start: はい shows it as unsaved, いいえ keeps it among the backups, a damaged copy is kept.
+// start: はい shows it as unsaved and merges what another computer saved since, いいえ keeps
+// it among the backups, a damaged copy is kept, one that names another place is set aside.
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "conflicts/ConflictWindow.h"
 #include "ledger/Backups.h"
 #include "ledger/Recovery.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -30,13 +32,19 @@ QByteArray bytes(const QString& file) {
     return f.readAll();
 }
 
-void writeHousehold() {
+// The ledger before any entry.
+ledger::LedgerState household() {
     ledger::LedgerState m;
     ledger::fillDaysInMonth(m);
     m.ledgerName = "household";
     m.startRowCount = 5;
     m.closingDay = 20;
     m.currencyUnit = "円";
+    return m;
+}
+
+void writeHousehold() {
+    ledger::LedgerState m = household();
     m.itemCodes[6][15][1] = 1;
     m.itemAmounts[6][15][1] = 100;
     MainWindowFixture::writeLedger(m, {"食費", "光熱費"});
@@ -55,6 +63,31 @@ MainWindow& startKeeping(MainWindowFixture& f) {
     return *f.window;
 }
 
+// The window as the program starts it: also following the files on disk.
+MainWindow& startAsTheProgram(MainWindowFixture& f) {
+    f.window = std::make_unique<MainWindow>(*f.state);
+    f.window->keepRecoveryCopies();
+    f.window->followDiskChanges();
+    f.window->startUp();
+    f.window->show();
+    QApplication::setActiveWindow(f.window.get());
+    (void)QTest::qWaitForWindowActive(f.window.get());
+    return *f.window;
+}
+
+// A recovery copy in the state folder, at path (this folder's copy of its ledger unless
+// given).
+void writeCopy(const ledger::RecoveryCopy& copy, QString path = {}) {
+    if (path.isEmpty())
+        path = platform::recoveryFilePath(platform::ledgerFolderPath(), copy.ledgerName);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write a recovery copy");
+    file.write(QByteArray::fromStdString(ledger::formatRecoveryCopy(copy)));
+}
+
+std::string folderPath() { return QFile::encodeName(platform::ledgerFolderPath()).toStdString(); }
+
 // Types into the amount box of a row as the keyboard does: into the focus widget.
 void typeInto(MainWindowFixture& f, int row, const char* keys) {
     f.amountBox(row)->setFocus();
@@ -72,6 +105,7 @@ int runTypingChild(int argc, char** argv) {
     ledger::LedgerState state;
     MainWindow window(state);
     window.keepRecoveryCopies();
+    window.followDiskChanges();
     window.startUp();
     window.show();
     QApplication::setActiveWindow(&window);
@@ -109,8 +143,14 @@ class TestRecovery : public QObject {
     void removalRightAfterAWriteLeavesNoFile();
     void endedProcessIsOffered_data();
     void endedProcessIsOffered();
+    void restoringMergesWhatWasSavedElsewhere_data();
+    void restoringMergesWhatWasSavedElsewhere();
     void declinedCopyIsKeptAmongBackups();
+    void copyGoneMeanwhileIsNoMessage();
     void damagedCopyIsKeptAndSaidOnce();
+    void copyOfAnotherPlaceIsSetAside_data();
+    void copyOfAnotherPlaceIsSetAside();
+    void firstVersionCopyIsStillOffered();
     void newLedgerNeverSavedIsOffered();
     void saveKeepsThePreviousPair();
     void unwritableBackupIsSaidOnceAndTheSaveGoesOn();
@@ -239,6 +279,84 @@ void TestRecovery::endedProcessIsOffered() {
     QTRY_VERIFY(!QFile::exists(copyPath()));
 }
 
+// The program ended with 4321 typed on June 15; then the files changed on disk as a sync
+// tool changes them (a new file renamed over the old one). はい takes back the typed work
+// and merges the other computer's save into it, as a save would have: nothing of either
+// is lost, and a day changed on both opens the conflict window.
+void TestRecovery::restoringMergesWhatWasSavedElsewhere_data() {
+    QTest::addColumn<int>("month");  // the day changed elsewhere, row 1
+    QTest::addColumn<int>("day");
+    QTest::addColumn<float>("amount");
+    QTest::addColumn<QString>("category2");  // the second category's name elsewhere
+    QTest::addColumn<QString>("choice");     // in the conflict window, where it opens
+    QTest::newRow("another day") << 3 << 3 << 333.0f << "光熱費" << QString();
+    QTest::newRow("a category renamed") << 0 << 0 << 0.0f << "水道光熱費" << QString();
+    QTest::newRow("the typed day, this computer's")
+        << 6 << 15 << 888.0f << "光熱費" << QStringLiteral("mine");
+    QTest::newRow("the typed day, the other's")
+        << 6 << 15 << 888.0f << "光熱費" << QStringLiteral("theirs");
+}
+
+void TestRecovery::restoringMergesWhatWasSavedElsewhere() {
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(float, amount);
+    QFETCH(QString, category2);
+    QFETCH(QString, choice);
+    MainWindowFixture f;
+    writeHousehold();
+    QProcess child;
+    child.setWorkingDirectory(QDir::currentPath());
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--typing-child")});
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForReadyRead(20000));
+    ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
+    QVERIFY(child.waitForFinished(20000));
+    QVERIFY(QFile::exists(copyPath()));
+
+    // The other computer's save.
+    ledger::LedgerState other = household();
+    other.itemCodes[6][15][1] = 1;
+    other.itemAmounts[6][15][1] = 100;
+    if (month != 0) {
+        other.itemCodes[month][day][1] = 1;
+        other.itemAmounts[month][day][1] = amount;
+    }
+    MainWindowFixture::writeLedger(other, {"食費", category2.toStdString()}, false);
+
+    int windows = 0;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&windows, choice] {
+        if (auto* window = qobject_cast<ConflictWindow*>(QApplication::activeModalWidget())) {
+            ++windows;
+            (choice == QLatin1String("mine") ? window->allMineButton : window->allTheirsButton)
+                ->click();
+            window->okButton->click();
+        }
+    });
+    answer.start(10);
+    queueAnswer(Answer::Yes);
+    MainWindow& w = startAsTheProgram(f);
+    answer.stop();
+    QCOMPARE(takeShown().value(0).text, kQuestion);
+    QCOMPARE(windows, choice.isEmpty() ? 0 : 1);
+    QVERIFY(w.state.dataDirty);
+    const float june15 = choice == QLatin1String("theirs") ? amount : 4321.0f;
+    QCOMPARE(w.state.itemAmounts[6][15][1], june15);
+    if (month != 0 && choice.isEmpty()) QCOMPARE(w.state.itemAmounts[month][day][1], amount);
+    QCOMPARE(w.state.categoryNames[1], category2.toStdString());
+
+    f.click(QStringLiteral("Command5"));
+    takeShown();
+    ledger::LedgerReadResult saved = ledger::readLedgerFiles("household");
+    QVERIFY(saved.contents);
+    QCOMPARE(saved.contents->itemAmounts[6][15][1], june15);
+    if (month != 0 && choice.isEmpty())
+        QCOMPARE(saved.contents->itemAmounts[month][day][1], amount);
+    QCOMPARE(saved.contents->categories.at(1), category2.toStdString());
+    QTRY_VERIFY(!QFile::exists(copyPath()));
+}
+
 void TestRecovery::declinedCopyIsKeptAmongBackups() {
     MainWindowFixture f;
     writeHousehold();
@@ -273,6 +391,27 @@ void TestRecovery::declinedCopyIsKeptAmongBackups() {
     QCOMPARE(bytes(QStringLiteral("household.kzd")), data);
 }
 
+// いいえ moves the copy among the backups while the start goes on looking for copies of
+// ledgers without files: the copy it no longer finds is no damaged copy.
+void TestRecovery::copyGoneMeanwhileIsNoMessage() {
+    MainWindowFixture f;
+    writeHousehold();
+    ledger::LedgerState typed = household();
+    typed.categoryNames = {"食費", "光熱費"};
+    for (int round = 0; round < 30; ++round) {
+        typed.itemCodes[3][1][1] = 2;
+        typed.itemAmounts[3][1][1] = static_cast<float>(555 + round);
+        writeCopy(ledger::recoveryCopyOf(typed, folderPath()));
+        queueAnswer(Answer::No);
+        startKeeping(f);
+        const QList<platform::ShownMessage> shown = takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, kQuestion);
+        f.window.reset();
+        QTRY_VERIFY(!QFile::exists(copyPath()));
+    }
+}
+
 void TestRecovery::damagedCopyIsKeptAndSaidOnce() {
     MainWindowFixture f;
     writeHousehold();
@@ -296,6 +435,94 @@ void TestRecovery::damagedCopyIsKeptAndSaidOnce() {
     // Opening the ledger again says nothing more.
     w.offerRecoveryCopy();
     QVERIFY(takeShown().isEmpty());
+}
+
+// A copy whose ledger name would name files elsewhere, or that was made in another folder,
+// or that lies where another ledger's copy is kept, is neither offered nor kept among the
+// backups: it is set aside in the state folder and said once, and nothing is written
+// outside the ledger folder.
+void TestRecovery::copyOfAnotherPlaceIsSetAside_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder");  // empty: this folder
+    QTest::addColumn<QString>("at");      // the ledger whose copy's place it takes; empty: its own
+    QTest::newRow("a path as its name") << "../../x/../outside/evil" << QString() << QString();
+    QTest::newRow("a folder as its name") << ".." << QString() << QString();
+    QTest::newRow("a control character") << "a\tb" << QString() << QString();
+    QTest::newRow("made in another folder") << "newbook"
+                                            << "/elsewhere" << QString();
+    QTest::newRow("in another ledger's place") << "household" << QString() << "newbook";
+}
+
+void TestRecovery::copyOfAnotherPlaceIsSetAside() {
+    QFETCH(QString, name);
+    QFETCH(QString, folder);
+    QFETCH(QString, at);
+    MainWindowFixture f;
+    writeHousehold();
+    QDir().mkpath(QStringLiteral("ledgers"));
+    QVERIFY(QDir::setCurrent(QStringLiteral("ledgers")));
+    writeHousehold();
+    auto back = qScopeGuard([] { QDir::setCurrent(QStringLiteral("..")); });
+    ledger::LedgerState typed = household();
+    typed.ledgerName = name.toStdString();
+    typed.categoryNames = {"食費", "光熱費"};
+    typed.itemCodes[3][1][1] = 2;
+    typed.itemAmounts[3][1][1] = 555;
+    const QString path = platform::recoveryFilePath(platform::ledgerFolderPath(),
+                                                    (at.isEmpty() ? name : at).toStdString());
+    writeCopy(ledger::recoveryCopyOf(typed, folder.isEmpty() ? folderPath() : folder.toStdString()),
+              path);
+    const QStringList outside =
+        QDir(QStringLiteral("..")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+
+    queueAnswer(Answer::No);
+    MainWindow& w = startKeeping(f);
+    const QList<platform::ShownMessage> shown = takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].text.contains(QStringLiteral("使えません")), qPrintable(shown[0].text));
+    QVERIFY2(shown[0].text.contains(QDir::toNativeSeparators(path)), qPrintable(shown[0].text));
+    QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳　[household]"));
+    QVERIFY(!w.state.dataDirty);
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(QFile::exists(path + QStringLiteral(".unusable")));
+    QCOMPARE(QDir(QStringLiteral("..")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             outside);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("backups")));
+
+    w.offerRecoveryCopy();  // set aside: not said again
+    QVERIFY(takeShown().isEmpty());
+}
+
+// A copy the earlier version wrote holds no base: it is still offered, and restoring it
+// keeps what the files hold and the copy does not.
+void TestRecovery::firstVersionCopyIsStillOffered() {
+    MainWindowFixture f;
+    writeHousehold();
+    ledger::LedgerState typed = household();
+    typed.categoryNames = {"食費", "光熱費"};
+    typed.itemCodes[3][1][1] = 2;
+    typed.itemAmounts[3][1][1] = 555;
+    const ledger::RecoveryCopy copy = ledger::recoveryCopyOf(typed, folderPath());
+    const std::string first = "mirutecho recovery 1\nfolder " + std::to_string(copy.folder.size()) +
+                              "\n" + copy.folder + "\nname 9\nhousehold\ndata " +
+                              std::to_string(copy.dataBytes.size()) + "\n" + copy.dataBytes +
+                              "\nsettings " + std::to_string(copy.settingsBytes.size()) + "\n" +
+                              copy.settingsBytes + "\n";
+    const std::optional<ledger::RecoveryCopy> read = ledger::parseRecoveryCopy(first);
+    QVERIFY(read.has_value());
+    QVERIFY(read->baseDataBytes.empty());
+    {
+        QDir().mkpath(QFileInfo(copyPath()).path());
+        QFile file(copyPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(first));
+    }
+    queueAnswer(Answer::Yes);
+    MainWindow& w = startAsTheProgram(f);
+    QCOMPARE(takeShown().value(0).text, kQuestion);
+    QCOMPARE(w.state.itemAmounts[3][1][1], 555.0f);
+    QCOMPARE(w.state.itemAmounts[6][15][1], 100.0f);  // the files' day, not in the copy
+    QVERIFY(w.state.dataDirty);
 }
 
 // A new ledger set up in the settings (which writes only M_sys) and typed into, then the
