@@ -3,6 +3,10 @@
 // question, the copy of the last quiet moment left by kill -9, and offered at the next
 // start: はい shows it as unsaved and merges what another computer saved since, いいえ keeps
 // it among the backups, a damaged copy is kept, one that names another place is set aside.
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -86,6 +90,22 @@ void writeCopy(const ledger::RecoveryCopy& copy, QString path = {}) {
     file.write(QByteArray::fromStdString(ledger::formatRecoveryCopy(copy)));
 }
 
+// The copy in the state folder as the ledger core reads it; null when there is none.
+std::unique_ptr<ledger::LedgerFileContents> copiedLedger() {
+    const std::optional<ledger::RecoveryCopy> copy =
+        ledger::parseRecoveryCopy(bytes(copyPath()).toStdString());
+    if (!copy) return nullptr;
+    return std::move(ledger::readRecoveryCopy(*copy).contents);
+}
+
+QPlainTextEdit* memoBox() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("Form3") && w->isVisible())
+            return w->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    }
+    return nullptr;
+}
+
 std::string folderPath() { return QFile::encodeName(platform::ledgerFolderPath()).toStdString(); }
 
 // Types into the amount box of a row as the keyboard does: into the focus widget.
@@ -152,6 +172,11 @@ class TestRecovery : public QObject {
     void copyOfAnotherPlaceIsSetAside();
     void firstVersionCopyIsStillOffered();
     void newLedgerNeverSavedIsOffered();
+    void settingsChangeAloneIsKeptAndOffered();
+    void lastRowAndOpenMemoAreInTheCopy();
+    void steadyTypingIsKeptByTheLongestWait();
+    void inputMethodTextStartsTheWait();
+    void copyOfASavedLedgerIsNotOfferedAsANewOne();
     void saveKeepsThePreviousPair();
     void unwritableBackupIsSaidOnceAndTheSaveGoesOn();
 
@@ -560,6 +585,120 @@ void TestRecovery::newLedgerNeverSavedIsOffered() {
     f.click(QStringLiteral("Command5"));
     takeShown();
     QVERIFY(bytes(QStringLiteral("newbook.kzd")).contains("1,777,"));
+}
+
+// Only the settings changed (a category added in 一般の設定): the copy holds the new settings
+// file, and the next start offers it although the data file is as saved.
+void TestRecovery::settingsChangeAloneIsKeptAndOffered() {
+    MainWindowFixture f;
+    writeHousehold();
+    startKeeping(f);
+    f.action(QStringLiteral("menu6"))->trigger();
+    auto* dialog = f.window->findChild<QDialog*>(QStringLiteral("Form2"));
+    QVERIFY(dialog != nullptr);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("Text4"));
+    QTest::keyClicks(MainWindowFixture::focused(name), QStringLiteral("nichiyo"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // 書き込む
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    takeShown();
+    QVERIFY(f.state->settingsDirty);
+    QVERIFY(!f.state->dataDirty);
+    QTRY_VERIFY(copiedLedger() != nullptr);
+    QCOMPARE(copiedLedger()->categories, (std::vector<std::string>{"食費", "光熱費", "nichiyo"}));
+    f.window.reset();  // ended without a question, as by a crash
+
+    queueAnswer(Answer::Yes);
+    MainWindow& w = startKeeping(f);
+    QCOMPARE(takeShown().value(0).text, kQuestion);
+    QCOMPARE(w.state.categoryNames, (std::vector<std::string>{"食費", "光熱費", "nichiyo"}));
+    QVERIFY(w.state.settingsDirty);
+}
+
+// What is typed on the shown day and not yet stored with it is in the copy: the last row's
+// amount and the memo typed in the open memo window.
+void TestRecovery::lastRowAndOpenMemoAreInTheCopy() {
+    MainWindowFixture f;
+    writeHousehold();
+    MainWindow& w = startKeeping(f);
+    RecoveryKeeper::quietMs = 600000;  // the copy is asked here alone
+    const int last = w.state.rowCount;
+    typeInto(f, last, "987");
+    f.click(QStringLiteral("Command4"));  // 一口メモ
+    QPlainTextEdit* memo = memoBox();
+    QVERIFY(memo != nullptr);
+    QTest::keyClicks(MainWindowFixture::focused(memo), QStringLiteral("kaimono"));
+    w.writeRecoveryCopy(true);
+    std::unique_ptr<ledger::LedgerFileContents> copied = copiedLedger();
+    QVERIFY(copied != nullptr);
+    QCOMPARE(copied->itemAmounts[6][15][last], 987.0f);
+    QCOMPARE(copied->dayMemos[6][15], std::string("kaimono"));
+}
+
+// Typing that never pauses for the quiet wait is still kept once the longest wait is over.
+void TestRecovery::steadyTypingIsKeptByTheLongestWait() {
+    MainWindowFixture f;
+    writeHousehold();
+    startKeeping(f);
+    RecoveryKeeper::quietMs = 600000;
+    RecoveryKeeper::longestMs = 300;
+    f.amountBox(2)->setFocus();
+    QElapsedTimer typing;
+    typing.start();
+    while (!QFile::exists(copyPath()) && typing.elapsed() < 10000) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+        QTest::qWait(20);
+    }
+    QVERIFY(QFile::exists(copyPath()));
+}
+
+// Japanese text arrives from the input method as a commit, without key presses.
+void TestRecovery::inputMethodTextStartsTheWait() {
+    MainWindowFixture f;
+    writeHousehold();
+    startKeeping(f);
+    f.click(QStringLiteral("Command4"));  // 一口メモ
+    QPlainTextEdit* memo = memoBox();
+    QVERIFY(memo != nullptr);
+    MainWindowFixture::focused(memo);
+    QTest::qWait(2 * RecoveryKeeper::quietMs);  // the click's wait is over, nothing to keep
+    QVERIFY(!QFile::exists(copyPath()));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("買い物"));
+    QApplication::sendEvent(QApplication::focusWidget(), &commit);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("買い物"));
+    QTRY_VERIFY(copiedLedger() != nullptr);
+    QCOMPARE(copiedLedger()->dayMemos[6][15], std::string("買い物"));
+}
+
+// Started without a ledger (no auto-load): the copy of a ledger that has its files waits
+// for that ledger to be opened, and is not offered as a new ledger of that name.
+void TestRecovery::copyOfASavedLedgerIsNotOfferedAsANewOne() {
+    MainWindowFixture f;
+    writeHousehold();
+    QVERIFY(QFile::remove(QStringLiteral("M_sys")));
+    ledger::LedgerState typed = household();
+    typed.categoryNames = {"食費", "光熱費"};
+    typed.itemCodes[3][1][1] = 2;
+    typed.itemAmounts[3][1][1] = 555;
+    writeCopy(ledger::recoveryCopyOf(typed, folderPath()));
+    queueAnswer(Answer::Yes);
+    MainWindow& w = startKeeping(f);
+    QVERIFY(takeShown().isEmpty());
+    QVERIFY(!w.state.ledgerLoaded);
+    QVERIFY(QFile::exists(copyPath()));
+
+    // ファイルから読み出し, household.kzd, 読み出す.
+    f.action(QStringLiteral("menu4"))->trigger();
+    auto* list = f.control<QListWidget>(QStringLiteral("File1"));
+    const QList<QListWidgetItem*> items =
+        list->findItems(QStringLiteral("household.kzd"), Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(items.first()).center());
+    queueAnswer(Answer::Yes);
+    f.click(QStringLiteral("Command3"));
+    QCOMPARE(takeShown().value(0).text, kQuestion);
+    QCOMPARE(w.state.itemAmounts[3][1][1], 555.0f);
 }
 
 void TestRecovery::saveKeepsThePreviousPair() {
