@@ -4,6 +4,8 @@
 // キャンセル give the expected files; a change saved by the other one is read in place while
 // nothing is unsaved; a sync tool's conflict copy is offered, merged and kept among the
 // backups, and never listed as a ledger of its own.
+#include <QDialog>
+#include <QGroupBox>
 #include <QListWidget>
 #include <cstring>
 
@@ -28,6 +30,15 @@ class TestDiskChanges : public QObject {
     void declinedAtClosingWritesNoAmount_data();
     void declinedAtClosingWritesNoAmount();
     void unreadableFileElsewhereIsNamed();
+    void unsavedSettingsStayWhenTheOtherSaves();
+    void notReadWhileSettingsOrFavoriteRowsAreOpen_data();
+    void notReadWhileSettingsOrFavoriteRowsAreOpen();
+    void anotherLedgersConflictCopyIsNotOffered();
+    void ledgerCreatedHereIsFollowed();
+    void watchingAsksNothing_data();
+    void watchingAsksNothing();
+    void goneFilesAreWrittenAgainOnlyWhenAsked_data();
+    void goneFilesAreWrittenAgainOnlyWhenAsked();
 };
 
 void TestDiskChanges::entriesOfBothInstancesAreKept() {
@@ -252,6 +263,229 @@ void TestDiskChanges::unreadableFileElsewhereIsNamed() {
         qPrintable(shown[0].text));
     QCOMPARE(fileBytes(QStringLiteral("household.kzd")), QByteArray("garbage,\r\n"));
     QVERIFY(f.state->dataDirty);
+}
+
+namespace {
+
+// Adds a category in 一般の設定 and confirms, as a person does; only the settings change.
+void addCategoryInSettings(MainWindowFixture& f, const QString& name) {
+    f.action(QStringLiteral("menu6"))->trigger();
+    auto* dialog = f.window->findChild<QDialog*>(QStringLiteral("Form2"));
+    QVERIFY(dialog != nullptr);
+    QTest::keyClicks(MainWindowFixture::focused(dialog->findChild<QLineEdit*>("Text4")), name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // 書き込む
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The other computer's save: household with 300 on 3 March.
+void otherSavesMarch3(std::vector<std::string> categories = {"食費", "光熱費"}) {
+    ledger::LedgerState other = household();
+    other.itemCodes[3][3][1] = 1;
+    other.itemAmounts[3][3][1] = 300;
+    MainWindowFixture::writeLedger(other, categories, false);
+}
+
+}  // namespace
+
+// Only the settings are unsaved (a category added) when the other computer saves: its day
+// is merged in, the new category stays.
+void TestDiskChanges::unsavedSettingsStayWhenTheOtherSaves() {
+    MainWindowFixture f;
+    MainWindowFixture::writeLedger(*std::make_unique<ledger::LedgerState>(household()),
+                                   {"食費", "光熱費"});
+    startFollowing(f);
+    addCategoryInSettings(f, QStringLiteral("nichiyo"));
+    takeShown();
+    QVERIFY(f.state->settingsDirty);
+    QVERIFY(!f.state->dataDirty);
+    otherSavesMarch3();
+    f.window->checkDisk();
+    QCOMPARE(f.state->categoryNames, (std::vector<std::string>{"食費", "光熱費", "nichiyo"}));
+    QCOMPARE(f.state->itemAmounts[3][3][1], 300.0f);
+    QVERIFY(f.state->settingsDirty);
+    QVERIFY(takeShown().isEmpty());
+}
+
+// While 一般の設定 or the favourite rows are open, a change on disk waits: what they show and
+// what was edited in them stay. Once they are closed, it is read.
+void TestDiskChanges::notReadWhileSettingsOrFavoriteRowsAreOpen_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("一般の設定") << "menu6";
+    QTest::newRow("いつも使う項目") << "menu7";
+}
+
+void TestDiskChanges::notReadWhileSettingsOrFavoriteRowsAreOpen() {
+    QFETCH(QString, entry);
+    MainWindowFixture f;
+    MainWindowFixture::writeLedger(*std::make_unique<ledger::LedgerState>(household()),
+                                   {"食費", "光熱費"});
+    MainWindow& w = startFollowing(f);
+    f.action(entry)->trigger();
+    QWidget* open = entry == QLatin1String("menu6")
+                        ? static_cast<QWidget*>(w.findChild<QDialog*>(QStringLiteral("Form2")))
+                        : w.findChild<QGroupBox*>(QStringLiteral("Frame2"));
+    QVERIFY(open != nullptr);
+    QVERIFY(open->isVisible());
+    auto* edited = open->findChildren<QLineEdit*>().value(0);
+    if (entry == QLatin1String("menu6")) {
+        edited = open->findChild<QLineEdit*>(QStringLiteral("Text4"));
+        QTest::keyClicks(MainWindowFixture::focused(edited), QStringLiteral("nichiyo"));
+    }
+    const QString editedText = edited != nullptr ? edited->text() : QString();
+
+    otherSavesMarch3();
+    w.checkDisk();
+    QVERIFY(open->isVisible());
+    if (edited != nullptr) QCOMPARE(edited->text(), editedText);
+    QCOMPARE(f.state->itemAmounts[3][3][1], 0.0f);
+    QVERIFY(takeShown().isEmpty());
+
+    if (entry == QLatin1String("menu6")) {
+        QTest::mouseClick(open->findChild<QPushButton*>(QStringLiteral("Command2")),
+                          Qt::LeftButton);
+    } else {
+        f.click(QStringLiteral("Command8"));
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w.checkDisk();
+    QCOMPARE(f.state->itemAmounts[3][3][1], 300.0f);
+}
+
+// A conflict copy of another ledger of the folder is that ledger's business.
+void TestDiskChanges::anotherLedgersConflictCopyIsNotOffered() {
+    MainWindowFixture f;
+    MainWindowFixture::writeLedger(*std::make_unique<ledger::LedgerState>(household()),
+                                   {"食費", "光熱費"});
+    ledger::LedgerState other = household();
+    other.ledgerName = "other";
+    other.itemCodes[3][9][1] = 2;
+    other.itemAmounts[3][9][1] = 900;
+    const QString copy = QStringLiteral("other.sync-conflict-20261225-031500-ABCDEFG.kzd");
+    {
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(ledger::formatLedgerData(other)));
+    }
+    startFollowing(f);
+    QVERIFY(takeShown().isEmpty());
+    QVERIFY(QFile::exists(copy));
+    QCOMPARE(f.state->itemAmounts[3][9][1], 0.0f);
+    QVERIFY(!f.state->dataDirty);
+}
+
+// A ledger made here with 新規 and saved is followed from its first save: the other
+// computer's day and this one's are both in the next save.
+void TestDiskChanges::ledgerCreatedHereIsFollowed() {
+    MainWindowFixture f;
+    MainWindow& w = startFollowing(f);
+    f.action(QStringLiteral("menu1"))->trigger();
+    takeShown();
+    auto* dialog = w.findChild<QDialog*>(QStringLiteral("Form2"));
+    QVERIFY(dialog != nullptr);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("Text3"));
+    name->selectAll();
+    QTest::keyClicks(MainWindowFixture::focused(name), QStringLiteral("household"));
+    QTest::keyClicks(MainWindowFixture::focused(dialog->findChild<QLineEdit*>("Text2")),
+                     QStringLiteral("30000"));  // the target
+    auto* period = dialog->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    QTest::keyClick(MainWindowFixture::focused(period), Qt::Key_Down);  // 1日
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f.type(1, QStringLiteral("500"));
+    f.click(QStringLiteral("Command5"));
+    takeShown();
+    QVERIFY2(dayLine(6, 15).contains(",500,"), dayLine(6, 15).constData());
+
+    // The other computer's save, made from this one's files.
+    ledger::LedgerReadResult read = ledger::readLedgerFiles("household");
+    QVERIFY(read.contents);
+    read.contents->itemCodes[3][3][1] = 1;
+    read.contents->itemAmounts[3][3][1] = 300;
+    ledger::LedgerState other;
+    ledger::fillDaysInMonth(other);
+    ledger::applyLedgerFiles(other, *read.contents);
+    MainWindowFixture::writeLedger(other, read.contents->categories, false);
+
+    f.type(1, QStringLiteral("7"));
+    f.click(QStringLiteral("Command5"));
+    takeShown();
+    QVERIFY2(dayLine(3, 3).startsWith("1,300,"), dayLine(3, 3).constData());
+    QVERIFY2(dayLine(6, 15).startsWith("0,5007,"), dayLine(6, 15).constData());
+}
+
+// While only watching, with unsaved typing (and a merge cancelled before), files that are
+// gone or half written ask nothing and take nothing: the typing stays.
+void TestDiskChanges::watchingAsksNothing_data() {
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("files gone") << true;
+    QTest::newRow("half written") << false;
+}
+
+void TestDiskChanges::watchingAsksNothing() {
+    QFETCH(bool, gone);
+    MainWindowFixture f;
+    MainWindowFixture::writeLedger(*std::make_unique<ledger::LedgerState>(household()),
+                                   {"食費", "光熱費"});
+    startFollowing(f);
+    f.type(1, QStringLiteral("4321"));
+    // First the other computer's 300 on the same day, whose merge is cancelled.
+    ledger::LedgerState other = household();
+    other.itemAmounts[6][15][1] = 300;
+    MainWindowFixture::writeLedger(other, {"食費", "光熱費"}, false);
+    QTimer cancel;
+    connect(&cancel, &QTimer::timeout, [] {
+        if (auto* window = qobject_cast<ConflictWindow*>(QApplication::activeModalWidget()))
+            window->cancelButton->click();
+    });
+    cancel.start(10);
+    f.window->checkDisk();
+    cancel.stop();
+    if (gone) {
+        QVERIFY(QFile::remove(QStringLiteral("household.kzd")));
+        QVERIFY(QFile::remove(QStringLiteral("household_L")));
+    } else {
+        QFile half(QStringLiteral("household.kzd"));
+        QVERIFY(half.open(QIODevice::WriteOnly));
+        half.write("0,0,0,");
+    }
+    takeShown();
+    f.window->checkDisk();
+    QVERIFY(takeShown().isEmpty());
+    QCOMPARE(f.amountBox(1)->text(), QStringLiteral("4321"));
+    QVERIFY(f.state->dataDirty);
+}
+
+// At 保存, files deleted elsewhere are written again after はい, and not after いいえ.
+void TestDiskChanges::goneFilesAreWrittenAgainOnlyWhenAsked_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("はい") << int(Answer::Yes);
+    QTest::newRow("いいえ") << int(Answer::No);
+}
+
+void TestDiskChanges::goneFilesAreWrittenAgainOnlyWhenAsked() {
+    QFETCH(int, answer);
+    MainWindowFixture f;
+    MainWindowFixture::writeLedger(*std::make_unique<ledger::LedgerState>(household()),
+                                   {"食費", "光熱費"});
+    startFollowing(f);
+    f.type(1, QStringLiteral("4321"));
+    QVERIFY(QFile::remove(QStringLiteral("household.kzd")));
+    QVERIFY(QFile::remove(QStringLiteral("household_L")));
+    takeShown();
+    queueAnswer(Answer(answer));
+    f.click(QStringLiteral("Command5"));
+    const QList<platform::ShownMessage> shown = takeShown();
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(
+        shown[0].text.startsWith(QStringLiteral("家計簿「household」のファイルがほかで消された")),
+        qPrintable(shown[0].text));
+    const bool written = answer == int(Answer::Yes);
+    QCOMPARE(QFile::exists(QStringLiteral("household.kzd")), written);
+    QCOMPARE(QFile::exists(QStringLiteral("household_L")), written);
+    if (written)
+        QVERIFY(dayLine(6, 15).startsWith("1,4321,") || dayLine(6, 15).startsWith("0,4321,"));
+    QCOMPARE(f.state->dataDirty, !written);
 }
 
 int main(int argc, char** argv) {
