@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace ledger {
@@ -24,6 +25,8 @@ std::atomic<std::size_t> failAfter{SIZE_MAX};
 std::atomic<int> failFolderSync{0};
 // Renames after which the next replaceFiles kills its process; -1 when unarmed.
 std::atomic<int> killAfter{-1};
+// Temporary files after whose writing a replacement kills its process; 0 when unarmed.
+std::atomic<int> killAfterWritten{0};
 
 constexpr const char* kNotDurable =
     "新しいファイルに置き換えましたが、まだディスクに書き込まれていないかもしれません";
@@ -252,30 +255,41 @@ std::string finishJournals(const std::string& folder, std::vector<JournalEntry>*
     return reason;
 }
 
+// A temporary file is left over when the process its name gives no longer runs on this
+// computer, or when it is older than any save takes, whichever process has that id now
+// (ids come round again, and a sync tool may carry a name from another computer).
+bool isLeftover(pid_t owner, const struct stat& info) {
+    const bool running = owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH;
+    return !running || std::time(nullptr) - info.st_mtime > kLeftoverTemporarySeconds;
+}
+
 // Tidies the folder before a save into it: interrupted replacements are finished, then the
-// temporary files of dead processes are removed, for the file being saved (ownBase) and
-// for every file the program writes. Those of running processes (this one included) are
-// theirs, and those a journal that could not be finished still names stay for it. Returns
-// the entries of such journals: their targets must not be replaced before they are.
-std::vector<JournalEntry> tidyFolder(const std::string& folder, std::string_view ownBase) {
+// leftover temporary files are removed, of the file being saved (ownBase), of every file
+// the program writes and of files whose names end in ownSuffix (when given). Those of
+// saves running now (this process's included) are theirs, and those a journal that could
+// not be finished still names stay for it. Returns the entries of such journals: their
+// targets must not be replaced before they are.
+std::vector<JournalEntry> tidyFolder(const std::string& folder, std::string_view ownBase,
+                                     std::string_view ownSuffix = {}) {
     std::vector<JournalEntry> pending;
     finishJournals(folder, &pending);
     auto isPending = [&pending](std::string_view name) {
         return std::any_of(pending.begin(), pending.end(),
                            [name](const JournalEntry& e) { return e.temporary == name; });
     };
+    auto isOwn = [&](std::string_view base) {
+        return base == ownBase || isProgramFileName(base) ||
+               (!ownSuffix.empty() && base.ends_with(ownSuffix));
+    };
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return pending;
     while (const dirent* entry = readdir(dir)) {
         const std::optional<TemporaryName> temporary = parseTemporaryName(entry->d_name);
-        if (!temporary || (temporary->base != ownBase && !isProgramFileName(temporary->base)))
-            continue;
-        if (temporary->owner == getpid()) continue;
-        if (kill(temporary->owner, 0) == 0 || errno != ESRCH) continue;
+        if (!temporary || !isOwn(temporary->base)) continue;
         if (isPending(entry->d_name)) continue;
         struct stat info {};
         if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode))
+            S_ISREG(info.st_mode) && isLeftover(temporary->owner, info))
             unlinkat(dirfd(dir), entry->d_name, 0);
     }
     closedir(dir);
@@ -369,6 +383,7 @@ std::string writeTemporary(const std::string& path, std::string_view bytes, bool
         unlink(tempPath.c_str());
         return writeFailureReason(error);
     }
+    if (killAfterWritten.load() > 0 && killAfterWritten.fetch_sub(1) == 1) raise(SIGKILL);
     return {};
 }
 
@@ -438,6 +453,10 @@ void stopHereIfAsked(int renames) {
 
 std::string journalPath(const std::string& path) {
     return path.substr(0, baseStart(path)) + "." + baseNameOf(path) + std::string(kJournalSuffix);
+}
+
+void removeLeftoverTemporaries(const std::string& folder, std::string_view suffix) {
+    tidyFolder(folder, {}, suffix);
 }
 
 std::string finishInterruptedReplacements(const std::string& folder) {
@@ -648,6 +667,7 @@ namespace testing {
 void failNextWriteAfter(std::size_t bytes) { failAfter = bytes; }
 void failNextFolderSync(int error) { failFolderSync = error; }
 void killAfterRenames(int renames) { killAfter = renames; }
+void killAfterTemporaries(int temporaries) { killAfterWritten = temporaries; }
 }  // namespace testing
 
 }  // namespace ledger

@@ -16,8 +16,8 @@ namespace ledger {
 // any failure but one: when the folder cannot be flushed after the rename, the new file is
 // in place but may not be on the disk yet, and that is said. An existing file the user
 // cannot write is not replaced, and one without any write permission is not replaced even
-// for root. Before writing, the folder is tidied (finishInterruptedReplacements, then the
-// temporary files that killed saves of the program's files left behind are removed).
+// for root. Before writing, the folder is tidied (finishInterruptedReplacements, then
+// removeLeftoverTemporaries, for the program's files and the file written).
 std::string replaceFile(const std::string& path, std::string_view bytes);
 
 struct FileReplacement {
@@ -53,6 +53,22 @@ std::string finishInterruptedReplacement(const std::string& path);
 // The journal of the unit whose first file is path.
 std::string journalPath(const std::string& path);
 
+// A temporary file that a killed replacement left is removed once the process its name
+// gives no longer runs on this computer, or once it is older than this, whichever process
+// runs with that id now: no save takes that long, and a sync tool may carry a name, with
+// its time, from another computer.
+constexpr long long kLeftoverTemporarySeconds = 60 * 60;
+
+// Removes from the folder the temporary files that killed replacements left (see
+// kLeftoverTemporarySeconds), of the files the program writes (ledger data and settings
+// files, their dated backups, M_sys, CSV files) and, when a suffix is given, of the files
+// whose names end in it; after finishing the folder's interrupted replacements, whose
+// temporary files stay while their journal does. The temporary files of replacements
+// running now, in this process or another on this computer, stay. Every replacement does
+// this to its folder before it writes; the backups' folder is tidied so whenever it is
+// listed, the recovery copies' folder at every start.
+void removeLeftoverTemporaries(const std::string& folder, std::string_view suffix = {});
+
 enum class ReadFailure { None, Missing, Unreadable, NotRegularFile, TooLarge };
 
 // Reads a whole regular file of at most maxBytes; empty when it cannot be read, with
@@ -79,6 +95,10 @@ void failNextFolderSync(int error);
 // Makes the next replaceFiles kill its own process with SIGKILL once it has renamed this
 // many files into place (0: just after its journal is on disk). For tests in a child.
 void killAfterRenames(int renames);
+// Makes replaceFile and replaceFiles kill their process with SIGKILL once this many more
+// temporary files are written and flushed, before the last of them is renamed. For tests
+// in a child.
+void killAfterTemporaries(int temporaries);
 }  // namespace testing
 
 }  // namespace ledger

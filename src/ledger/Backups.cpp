@@ -49,6 +49,9 @@ BackupTime localBackupTime(long long secondsSinceEpoch) {
 
 std::vector<BackupPair> listBackupPairs(const std::string& ledgerName) {
     const std::string folder = backupFolder(ledgerName);
+    // What a keeping of a backup left when it was killed; a pair missing one half stays
+    // on disk, unlisted: it may be all there is of that state.
+    removeLeftoverTemporaries(folder);
     std::map<BackupStamp, std::pair<bool, bool>> found;  // data, settings
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {

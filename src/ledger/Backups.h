@@ -29,7 +29,9 @@ struct BackupPair {
     std::string settingsPath;  // relative to the ledger folder
 };
 
-// The ledger's complete backup pairs, newest first.
+// The ledger's complete backup pairs, newest first; a half pair is not listed (and never
+// removed). The temporary files that killed keepings left in the folder are removed first
+// (removeLeftoverTemporaries).
 std::vector<BackupPair> listBackupPairs(const std::string& ledgerName);
 
 // The local civil time of a moment in seconds since the epoch.

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include "platform/RecoveryFiles.h"
+
 RecoveryKeeper::RecoveryKeeper(QObject* parent, std::function<void()> write) : QObject(parent) {
     quiet.setSingleShot(true);
     longest.setSingleShot(true);
@@ -14,6 +16,8 @@ RecoveryKeeper::RecoveryKeeper(QObject* parent, std::function<void()> write) : Q
     connect(&quiet, &QTimer::timeout, this, due);
     connect(&longest, &QTimer::timeout, this, due);
     QCoreApplication::instance()->installEventFilter(this);
+    // What writes of copies left when they were killed, here or in an earlier run.
+    platform::removeRecoveryLeftovers();
 }
 
 void RecoveryKeeper::noteChange() {

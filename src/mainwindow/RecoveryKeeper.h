@@ -1,7 +1,7 @@
 // The main window's keeper of recovery copies: the timers that write a copy a short while
 // after the last change (and at least every so often during long typing), the thread that
 // makes and writes it, and the copies already named as damaged. Owned by the main window
-// once it keeps copies.
+// once it keeps copies; made, it clears the recovery folder of what killed writes left.
 #pragma once
 
 #include <QObject>

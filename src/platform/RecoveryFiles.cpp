@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "ledger/AtomicFile.h"
+
 namespace platform {
 
 namespace {
@@ -14,6 +16,8 @@ QString keyOf(const QByteArray& bytes) {
 }
 
 QString folderKey(const QString& ledgerFolder) { return keyOf(QFile::encodeName(ledgerFolder)); }
+
+const QString kRecoverySuffix = QStringLiteral(".recovery");
 
 }  // namespace
 
@@ -34,16 +38,21 @@ QString ledgerFolderPath() {
 
 QString recoveryFilePath(const QString& ledgerFolder, const std::string& ledgerName) {
     return recoveryFolder() + QLatin1Char('/') + folderKey(ledgerFolder) + QLatin1Char('-') +
-           keyOf(QByteArray::fromStdString(ledgerName)) + QStringLiteral(".recovery");
+           keyOf(QByteArray::fromStdString(ledgerName)) + kRecoverySuffix;
 }
 
 QStringList recoveryFilesOf(const QString& ledgerFolder) {
     QStringList paths;
     const QDir folder(recoveryFolder());
-    const QString pattern = folderKey(ledgerFolder) + QStringLiteral("-*.recovery");
+    const QString pattern = folderKey(ledgerFolder) + QStringLiteral("-*") + kRecoverySuffix;
     for (const QString& name : folder.entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name))
         paths.append(folder.filePath(name));
     return paths;
+}
+
+void removeRecoveryLeftovers() {
+    ledger::removeLeftoverTemporaries(QFile::encodeName(recoveryFolder()).toStdString(),
+                                      kRecoverySuffix.toStdString());
 }
 
 }  // namespace platform

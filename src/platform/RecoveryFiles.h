@@ -19,5 +19,8 @@ QString ledgerFolderPath();
 QString recoveryFilePath(const QString& ledgerFolder, const std::string& ledgerName);
 // Every recovery copy of the ledger folder, whichever ledger it is of.
 QStringList recoveryFilesOf(const QString& ledgerFolder);
+// Removes from the recovery folder the temporary files that writes of copies left when they
+// were killed (ledger::removeLeftoverTemporaries), of any ledger folder's copies.
+void removeRecoveryLeftovers();
 
 }  // namespace platform

@@ -1,11 +1,18 @@
-// Dated backups: the names of a backup pair written and read back, and which backups the
+// Dated backups: the names of a backup pair written and read back, which backups the
 // retention keeps (the last 24 hours up to 50, the newest of each of 60 days, the newest
-// of each month).
+// of each month), and what a keeping killed half-way leaves.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QtTest>
 #include <algorithm>
 #include <cstdio>
 
+#include "ledger/AtomicFile.h"
 #include "ledger/BackupRetention.h"
+#include "ledger/Backups.h"
+#include "ledger/WorkingFolder.h"
 
 using namespace ledger;
 
@@ -51,6 +58,8 @@ class TestBackups : public QObject {
     void retention_data();
     void retention();
     void equalStampsLaterIsNewer();
+    void killedKeepingIsTidiedAndItsHalfNotListed_data();
+    void killedKeepingIsTidiedAndItsHalfNotListed();
 };
 
 void TestBackups::fileNames_data() {
@@ -224,6 +233,50 @@ void TestBackups::equalStampsLaterIsNewer() {
     const std::vector<BackupStamp> stamps(3, stamp(QStringLiteral("2026-05-01 10:00:00")));
     QCOMPARE(backupsToKeep(stamps, stamp(QStringLiteral("2026-06-10 12:00:00")).time),
              (std::vector<bool>{false, false, true}));
+}
+
+void TestBackups::killedKeepingIsTidiedAndItsHalfNotListed_data() {
+    QTest::addColumn<int>("temporaries");  // written when the keeping is killed
+    QTest::addColumn<bool>("halfLeft");
+    QTest::newRow("killed with the settings half not yet in place") << 1 << false;
+    QTest::newRow("killed with the settings half in place") << 2 << true;
+}
+
+// A restore keeps the present state as a backup first; a kill in the middle of that
+// leaves a temporary file, and perhaps one half of the pair. The next listing removes the
+// temporary file, lists no half pair and leaves the half on disk, also through the next
+// keeping and its retention.
+void TestBackups::killedKeepingIsTidiedAndItsHalfNotListed() {
+    QFETCH(int, temporaries);
+    QFETCH(bool, halfLeft);
+    WorkingFolder folder;
+    const BackupTime earlier{2026, 12, 24, 9, 0, 0};
+    const BackupTime time{2026, 12, 25, 3, 15, 0};
+    QCOMPARE(keepBackupPair("household", "data 1", "settings 1", earlier, time), std::string());
+    const pid_t child = fork();
+    if (child == 0) {
+        testing::killAfterTemporaries(temporaries);
+        keepBackupPair("household", "data 2", "settings 2", time, time);
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const QDir backups(QStringLiteral("backups/household"));
+    const QStringList temporaryNames{QStringLiteral(".*.tmp")};
+    QCOMPARE(backups.entryList(temporaryNames, QDir::Files | QDir::Hidden).size(), 1);
+    const QString half = backups.filePath(
+        QString::fromStdString(backupFileName({time, 1}, LedgerFileKind::Settings)));
+    QCOMPARE(QFile::exists(half), halfLeft);
+
+    const std::vector<BackupPair> pairs = listBackupPairs("household");
+    QCOMPARE(pairs.size(), std::size_t{1});
+    QCOMPARE(fileBytes(QString::fromStdString(pairs[0].settingsPath)), QByteArray("settings 1"));
+    QCOMPARE(backups.entryList(temporaryNames, QDir::Files | QDir::Hidden), QStringList());
+
+    QCOMPARE(keepBackupPair("household", "data 3", "settings 3", time, time), std::string());
+    QCOMPARE(listBackupPairs("household").size(), std::size_t{2});
+    if (halfLeft) QCOMPARE(fileBytes(half), QByteArray("settings 2"));
 }
 
 QTEST_APPLESS_MAIN(TestBackups)

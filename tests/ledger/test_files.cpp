@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ledger/AtomicFile.h"
+#include "ledger/Backups.h"
 #include "ledger/Cp932.h"
 #include "ledger/LedgerFiles.h"
 #include "ledger/WorkingFolder.h"
@@ -808,6 +809,75 @@ class TestFiles : public QObject {
         QVERIFY(!QFile::exists("sub/.year.txt." + dead + "-0.tmp"));
         QVERIFY(!QFile::exists("sub/.other.csv." + dead + "-0.tmp"));
         QCOMPARE(fileBytes(".year.txt." + dead + "-0.tmp"), QByteArray("partial"));
+    }
+
+    // A leftover temporary file is one whose process no longer runs here, or one older than
+    // any save takes whatever process now has its id (one carried from another computer).
+    // Those of saves running now stay. The backups' folder is tidied when it is listed, the
+    // recovery copies' folder as the start tidies it, the ledger folder by a save into it.
+    void leftoverTemporaryIsJudgedByProcessAndAge_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file");   // the file the temporary would have replaced
+        QTest::addColumn<QString>("owner");  // "ended", "running" or "own" process
+        QTest::addColumn<int>("age");        // seconds since it was last written
+        QTest::addColumn<bool>("removed");
+        const int hour = int(kLeftoverTemporarySeconds);
+        const QString ledger = ".";
+        const QString backups = "backups/household";
+        const QString recovery = "state/recovery";
+        const QString backup = "2026-12-25 031500_L";
+        const QString copy = "0123456789abcdef-fedcba9876543210.recovery";
+        struct Row {
+            const char* name;
+            QString folder;
+            QString file;
+            const char* owner;
+            int age;
+            bool removed;
+        };
+        const Row rows[] = {
+            {"ledger folder, ended process", ledger, "household_L", "ended", 0, true},
+            {"ledger folder, running, young", ledger, "household_L", "running", 60, false},
+            {"ledger folder, running, almost an hour", ledger, "household_L", "running", hour - 60,
+             false},
+            {"ledger folder, running, old", ledger, "household_L", "running", hour + 60, true},
+            {"ledger folder, this process, young", ledger, "household.kzd", "own", 0, false},
+            {"ledger folder, this process, old", ledger, "household.kzd", "own", hour + 60, true},
+            {"ledger folder, another program's", ledger, "notes.txt", "ended", 2 * hour, false},
+            {"backups, ended process", backups, backup, "ended", 0, true},
+            {"backups, running, young", backups, backup, "running", 0, false},
+            {"backups, running, old", backups, backup, "running", hour + 60, true},
+            {"backups, this process, young", backups, backup, "own", 0, false},
+            {"recovery, ended process", recovery, copy, "ended", 0, true},
+            {"recovery, running, young", recovery, copy, "running", 0, false},
+            {"recovery, running, old", recovery, copy, "running", hour + 60, true},
+            {"recovery, this process, young", recovery, copy, "own", 0, false},
+            {"recovery, another program's", recovery, "notes.txt", "ended", 2 * hour, false},
+        };
+        for (const Row& row : rows)
+            QTest::newRow(row.name)
+                << row.folder << row.file << QString(row.owner) << row.age << row.removed;
+    }
+    void leftoverTemporaryIsJudgedByProcessAndAge() {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        QFETCH(QString, owner);
+        QFETCH(int, age);
+        QFETCH(bool, removed);
+        const pid_t pid = owner == "ended" ? endedProcess() : owner == "own" ? getpid() : getppid();
+        QVERIFY(QDir().mkpath(folder));
+        const QString temporary = folder + "/." + file + "." + QString::number(pid) + "-0.tmp";
+        writeBytes(temporary, "partial");
+        makeOlder(temporary, age);
+
+        if (folder == "backups/household") {
+            QVERIFY(listBackupPairs("household").empty());
+        } else if (folder == "state/recovery") {
+            removeLeftoverTemporaries(folder.toStdString(), ".recovery");
+        } else {
+            QCOMPARE(replaceFile("household_L", "x"), std::string());
+        }
+        QCOMPARE(QFile::exists(temporary), !removed);
     }
 
     // Process ids come round again: a leftover of an earlier process with this one's id is

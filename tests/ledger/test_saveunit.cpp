@@ -234,6 +234,9 @@ class TestSaveUnit : public QObject {
         // A decided save, killed before its renames; then its settings file becomes a
         // folder with something in it, which no rename can replace.
         killSaveAfterRenames(0);
+        // Its temporary files stay while the journal names them, however old they are.
+        for (const QString& name : QDir().entryList({".*.tmp"}, QDir::Files | QDir::Hidden))
+            makeOlder(name, 2 * kLeftoverTemporarySeconds);
         QVERIFY(QFile::remove("household_L"));
         QVERIFY(QDir().mkpath("household_L/inside"));
         const LedgerReadResult read = readLedgerFiles("household");

@@ -2,7 +2,10 @@
 // いいえ at quit, written at SIGTERM and SIGHUP by a real process that then ends without a
 // question, the copy of the last quiet moment left by kill -9, and offered at the next
 // start: はい shows it as unsaved and merges what another computer saved since, いいえ keeps
-// it among the backups, a damaged copy is kept, one that names another place is set aside.
+// it among the backups, a damaged copy is kept, one that names another place is set aside;
+// what a write of a copy killed half-way leaves is removed at the next start.
+#include <unistd.h>
+
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QListWidget>
@@ -15,6 +18,7 @@
 #include <cstring>
 
 #include "conflicts/ConflictWindow.h"
+#include "ledger/AtomicFile.h"
 #include "ledger/Backups.h"
 #include "ledger/Recovery.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -116,7 +120,8 @@ void typeInto(MainWindowFixture& f, int row, const char* keys) {
 }
 
 // The program in a second process: the same window in the working folder, typing 4321 into
-// the first row; with "--wait" it waits for the copy of the quiet moment and types 9 more.
+// the first row; with "--wait" it waits for the copy of the quiet moment and types 9 more;
+// with "--killed-writing" it is killed while it writes the copy of the quiet moment.
 int runTypingChild(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::testing::setTestMode(true);
@@ -130,6 +135,8 @@ int runTypingChild(int argc, char** argv) {
     window.show();
     QApplication::setActiveWindow(&window);
     (void)QTest::qWaitForWindowActive(&window);
+    if (argc > 2 && std::strcmp(argv[2], "--killed-writing") == 0)
+        ledger::testing::killAfterTemporaries(1);
     window.amountBoxes[1]->setFocus();
     window.amountBoxes[1]->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4321"));
@@ -171,6 +178,7 @@ class TestRecovery : public QObject {
     void copyOfAnotherPlaceIsSetAside_data();
     void copyOfAnotherPlaceIsSetAside();
     void firstVersionCopyIsStillOffered();
+    void killedCopyWriteIsTidiedAtStart();
     void newLedgerNeverSavedIsOffered();
     void settingsChangeAloneIsKeptAndOffered();
     void lastRowAndOpenMemoAreInTheCopy();
@@ -548,6 +556,37 @@ void TestRecovery::firstVersionCopyIsStillOffered() {
     QCOMPARE(w.state.itemAmounts[3][1][1], 555.0f);
     QCOMPARE(w.state.itemAmounts[6][15][1], 100.0f);  // the files' day, not in the copy
     QVERIFY(w.state.dataDirty);
+}
+
+// A write of a copy killed half-way leaves its temporary file in the recovery folder; the
+// next start removes it and offers nothing, as no copy was written. The temporary file of
+// a write running now, in another program on this computer, stays.
+void TestRecovery::killedCopyWriteIsTidiedAtStart() {
+    MainWindowFixture f;
+    writeHousehold();
+    QProcess child;
+    child.setWorkingDirectory(QDir::currentPath());
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--typing-child"), QStringLiteral("--killed-writing")});
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForReadyRead(20000));
+    QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("typed"));
+    QVERIFY(child.waitForFinished(20000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    const QDir folder(platform::recoveryFolder());
+    const QStringList temporaries{QStringLiteral(".*.tmp")};
+    QCOMPARE(folder.entryList(temporaries, QDir::Files | QDir::Hidden).size(), 1);
+    QVERIFY(!QFile::exists(copyPath()));
+    const QString running =
+        QStringLiteral(".0123456789abcdef-fedcba9876543210.recovery.%1-0.tmp").arg(getppid());
+    {
+        QFile file(folder.filePath(running));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    startKeeping(f);
+    QVERIFY(takeShown().isEmpty());
+    QCOMPARE(folder.entryList(temporaries, QDir::Files | QDir::Hidden), QStringList{running});
 }
 
 // A new ledger set up in the settings (which writes only M_sys) and typed into, then the
