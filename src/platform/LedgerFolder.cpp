@@ -80,14 +80,25 @@ QByteArray absolutePath(const QByteArray& folder) {
     return QDir::cleanPath(QString::fromLatin1(path)).toLatin1();
 }
 
-// The path with every link, "." and ".." resolved; empty when it cannot be resolved.
-QByteArray realPath(const QByteArray& path) {
-    QByteArray real;
-    if (char* resolved = ::realpath(path.constData(), nullptr)) {
-        real = resolved;
-        std::free(resolved);
+// A folder open for as long as this lives.
+struct OpenFolder {
+    const int file;
+    explicit OpenFolder(const QByteArray& path)
+        : file(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~OpenFolder() {
+        if (file >= 0) ::close(file);
     }
-    return real;
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+};
+
+// The name of the folder's lock in the lock folder: the SHA-256 of "<device>:<inode>" of the
+// folder (decimal, as stat gives them) in lower-case hex. It is the folder's own, however
+// it is reached: through a link, a relative path or a bind mount, and after it was moved.
+QByteArray lockKey(const struct stat& folder) {
+    const QByteArray identity = QByteArray::number(quint64(folder.st_dev)) + ':' +
+                                QByteArray::number(quint64(folder.st_ino));
+    return QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex();
 }
 
 // Creates the folder and the folders above it that are missing.
@@ -196,8 +207,11 @@ LedgerFolder enterLedgerFolder(const QByteArray& folder) {
         result.error = notCreated(shown);
         return result;
     }
-    const QByteArray real = realPath(path);
-    if (real.isEmpty() || ::access(path.constData(), R_OK | X_OK) != 0) {
+    // The folder is held open from here on, so that the folder locked is the folder entered
+    // even if its name is given to another folder meanwhile.
+    const OpenFolder opened(path);
+    if (opened.file < 0 || ::fstat(opened.file, &info) != 0 || !S_ISDIR(info.st_mode) ||
+        ::access(path.constData(), R_OK | X_OK) != 0) {
         result.error = notEntered(shown);
         return result;
     }
@@ -212,8 +226,8 @@ LedgerFolder enterLedgerFolder(const QByteArray& folder) {
         result.error = lockFolderUnusable(QFile::decodeName(tried));
         return result;
     }
-    const QByteArray key = QCryptographicHash::hash(real, QCryptographicHash::Sha256).toHex();
-    FolderLock lock = std::make_unique<QLockFile>(QFile::decodeName(locks + '/' + key + ".lock"));
+    FolderLock lock =
+        std::make_unique<QLockFile>(QFile::decodeName(locks + '/' + lockKey(info) + ".lock"));
     // A lock is stale once its program is gone, however old or new it is.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0) && !takeOverLockOfEarlierHostName(*lock)) {
@@ -222,7 +236,7 @@ LedgerFolder enterLedgerFolder(const QByteArray& folder) {
                            : lockFolderUnusable(QFile::decodeName(locks));
         return result;
     }
-    if (::chdir(path.constData()) != 0) {
+    if (::fchdir(opened.file) != 0) {
         result.error = notEntered(shown);
         return result;
     }

@@ -34,12 +34,13 @@ struct LedgerFolder {
 // be kept, the result carries the message, no file in the folder was touched and the
 // current directory is unchanged.
 //
-// The lock is "<lock folder>/<key>.lock": the key is the SHA-256 of the folder's real path
-// (links, "." and ".." resolved) in lower-case hex, so that every spelling of one folder
-// finds the one lock. The lock folder is $XDG_RUNTIME_DIR/mirutecho; without a usable
-// XDG_RUNTIME_DIR it is /run/user/<uid>/mirutecho where the login manager made that
-// folder, else /tmp/mirutecho-<uid>. It must be the user's own folder, not a link and
-// writable by the user alone.
+// The lock is "<lock folder>/<key>.lock": the key is the SHA-256 of "<device>:<inode>" of
+// the folder (decimal, as stat gives them) in lower-case hex, so that every name of one
+// folder finds the one lock: a link, a relative path, a bind mount, a name it was moved to.
+// The lock folder is $XDG_RUNTIME_DIR/mirutecho; without a usable XDG_RUNTIME_DIR it is
+// /run/user/<uid>/mirutecho where the login manager made that folder, else
+// /tmp/mirutecho-<uid>. It must be the user's own folder, not a link and writable by the
+// user alone.
 LedgerFolder enterLedgerFolder(const QByteArray& folder);
 // The same for a name given as text.
 LedgerFolder enterLedgerFolder(const QString& folder);

@@ -89,11 +89,12 @@ mkdir -m 700 "$runtime"
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 \
   XDG_RUNTIME_DIR="$runtime" "$binary" --folder "$folder" >"$tmp/program.log" 2>&1 &
 program=$!
-# The lock lies outside the folder, in the runtime folder, named by the folder's real path.
+# The lock lies outside the folder, in the runtime folder, named by the folder's device and
+# inode.
 lock=""
 for _ in $(seq 100); do
   if [ -f "$folder/help.txt" ]; then
-    lock="$runtime/mirutecho/$(printf %s "$(realpath "$folder")" | sha256sum | cut -d' ' -f1).lock"
+    lock="$runtime/mirutecho/$(stat -L -c %d:%i "$folder" | tr -d '\n' | sha256sum | cut -d' ' -f1).lock"
     [ -f "$lock" ] && break
   fi
   kill -0 "$program" 2>/dev/null || { cat "$tmp/program.log"; fail "the program ended at start"; }
@@ -155,7 +156,7 @@ display=":$(cat "$tmp/display")"
 "${desktop_env[@]}" DISPLAY="$display" xdg-open "$ledgers/家計簿2026.kzd" >"$tmp/open.log" 2>&1 ||
   { cat "$tmp/open.log"; fail "xdg-open"; }
 title="ミルテ帳　[家計簿2026]"
-ledgers_lock="$runtime/mirutecho/$(printf %s "$(realpath "$ledgers")" | sha256sum | cut -d' ' -f1).lock"
+ledgers_lock="$runtime/mirutecho/$(stat -L -c %d:%i "$ledgers" | tr -d '\n' | sha256sum | cut -d' ' -f1).lock"
 for _ in $(seq 100); do
   [ -f "$ledgers_lock" ] && opened="$(head -n 1 "$ledgers_lock")"
   xwininfo -root -tree -display "$display" | grep -qF "\"$title\"" && break

@@ -97,13 +97,46 @@ QList<QByteArray> namesIn(const QByteArray& folder) {
     return names;
 }
 
-// The lock of a folder in a folder of locks: named by the SHA-256 of the folder's real path.
+// The lock of a folder in a folder of locks: named by the SHA-256 of the folder's
+// "<device>:<inode>", as stat gives them.
 QString lockIn(const QString& locks, const QByteArray& folder) {
-    char* real = ::realpath(folder.constData(), nullptr);
-    const QByteArray key = QCryptographicHash::hash(real, QCryptographicHash::Sha256).toHex();
-    std::free(real);
+    struct stat info {};
+    if (::stat(folder.constData(), &info) != 0) return {};
+    const QByteArray identity =
+        QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino));
+    const QByteArray key = QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex();
     return locks + "/" + QString::fromLatin1(key) + ".lock";
 }
+
+// Mounts folder onto target with "mount --bind" for as long as it lives, and unmounts it
+// when it goes, lazily where a process still works in it. reason says why mounting was
+// not possible when mounted is false.
+struct BindMount {
+    QString target;
+    bool mounted = false;
+    QString reason;
+    BindMount(const QString& folder, const QString& to) : target(to) {
+        QProcess mount;
+        mount.setProcessChannelMode(QProcess::MergedChannels);
+        mount.start(QStringLiteral("mount"), {QStringLiteral("--bind"), folder, target});
+        if (!mount.waitForFinished(10000)) {
+            reason = QStringLiteral("mount could not be run: ") + mount.errorString();
+        } else if (mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0) {
+            reason = QStringLiteral(
+                         "mount --bind is not permitted here (it needs root or CAP_SYS_ADMIN, "
+                         "and a container may forbid it): ") +
+                     QString::fromLocal8Bit(mount.readAll()).trimmed();
+        } else {
+            mounted = true;
+        }
+    }
+    ~BindMount() {
+        if (!mounted) return;
+        if (QProcess::execute(QStringLiteral("umount"), {target}) != 0) {
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("--lazy"), target});
+        }
+    }
+};
 
 // The pid that a lock file names on its first line.
 qint64 pidIn(const QString& lock) { return readAll(lock).split('\n').value(0).toLongLong(); }
@@ -433,6 +466,72 @@ class TestLedgerFolder : public QObject {
         QCOMPARE(pidIn(lockPath), after.processId());
         after.kill();
         after.waitForFinished();
+    }
+
+    // A folder bind-mounted onto another is one folder under two names that no link
+    // resolution joins: a second start through the mount is refused like any other.
+    void secondStartThroughABindMount() {
+        QTemporaryDir top;
+        const QString ledger = top.filePath("ledger");
+        const QString mounted = top.filePath("mounted");
+        QVERIFY(QDir().mkdir(ledger));
+        QVERIFY(QDir().mkdir(mounted));
+        const BindMount mount(ledger, mounted);
+        if (!mount.mounted) QSKIP(qPrintable(mount.reason));
+        RunningProgram program(ledger);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ledger + "/help.txt") ||
+                                     program.process.state() == QProcess::NotRunning,
+                                 10000);
+        QVERIFY2(program.process.state() == QProcess::Running,
+                 program.process.readAllStandardError().constData());
+        QVERIFY(QFile::remove(ledger + "/help.txt"));
+
+        const QString second = folderErrorLine({"--folder", mounted}, top.path());
+        QVERIFY2(second.startsWith("mirutecho: " + kInUse), qPrintable(second));
+        QVERIFY2(second.contains(lockOf(ledger)), qPrintable(second));
+        QCOMPARE(pidIn(lockOf(ledger)), program.process.processId());
+        QVERIFY(QDir(ledger).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        QCOMPARE(program.process.state(), QProcess::Running);
+    }
+
+    // The lock is the folder's, not its name's: every spelling of the folder finds the one
+    // lock, also the name the folder was moved to while it was held; another folder, also
+    // one made under the held folder's earlier name, has a lock of its own.
+    void lockBelongsToTheFolderNotItsName_data() {
+        QTest::addColumn<QString>("second");  // in a temporary folder "@" holding "ledger"
+        QTest::addColumn<bool>("moved");      // "ledger" moved to "moved" once held
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same name") << "@/ledger" << false << true;
+        QTest::newRow("link") << "@/link" << false << true;
+        QTest::newRow("//./ and ..") << "@//./link/../ledger/" << false << true;
+        QTest::newRow("moved away") << "@/moved" << true << true;
+        QTest::newRow("made under the moved one's name") << "@/ledger" << true << false;
+        QTest::newRow("another folder") << "@/other" << false << false;
+    }
+    void lockBelongsToTheFolderNotItsName() {
+        QFETCH(QString, second);
+        QFETCH(bool, moved);
+        QFETCH(bool, same);
+        QTemporaryDir top;
+        second.replace('@', top.path());
+        QVERIFY(QDir().mkdir(top.filePath("ledger")));
+        QVERIFY(QDir().mkdir(top.filePath("other")));
+        QVERIFY(QFile::link(top.filePath("ledger"), top.filePath("link")));
+        const platform::LedgerFolder held = platform::enterLedgerFolder(top.filePath("ledger"));
+        QVERIFY2(held.lock, qPrintable(held.error));
+        if (moved) {
+            QVERIFY(QDir().rename(top.filePath("ledger"), top.filePath("moved")));
+            QVERIFY(QDir().mkdir(top.filePath("ledger")));
+        }
+        const platform::LedgerFolder result = platform::enterLedgerFolder(second);
+        if (same) {
+            QVERIFY(!result.lock);
+            QVERIFY2(result.error.startsWith(kInUse), qPrintable(result.error));
+            QVERIFY2(result.error.contains(held.lock->fileName()), qPrintable(result.error));
+        } else {
+            QVERIFY2(result.lock, qPrintable(result.error));
+            QVERIFY(result.lock->fileName() != held.lock->fileName());
+        }
     }
 
     // The lock file that earlier versions kept in the folder no longer blocks a start, even
