@@ -103,6 +103,14 @@ inline int runInstance(int argc, char** argv) {
     instance::answerConflictWindows();
     auto* input = new QSocketNotifier(0, QSocketNotifier::Read, &app);
     QObject::connect(input, &QSocketNotifier::activated, [&w, input] {
+        // A command waits while a conflict window is open (its own loop would run the
+        // command inside it, before the window's answer is printed): the notifier tells
+        // again once it is enabled.
+        if (QApplication::activeModalWidget() != nullptr) {
+            input->setEnabled(false);
+            QTimer::singleShot(20, input, [input] { input->setEnabled(true); });
+            return;
+        }
         std::string line;
         if (!std::getline(std::cin, line)) {
             // Closing saves what is unsaved (the question's default): a conflict window then

@@ -886,10 +886,12 @@ class TestLedgerFolder : public QObject {
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(top.filePath("elsewhere"));
         program.start(QStringLiteral(MIRUTE_BINARY), {top.filePath(file)});
-        // The folder's lock, once the program has made the folder.
+        // The folder's lock, once the program has made the folder, and the program in it
+        // (which it enters after taking the lock).
         const auto locked = [&] {
             return QFileInfo::exists(top.filePath(folder)) &&
-                   QFileInfo::exists(lockOf(QFile::encodeName(top.filePath(folder))));
+                   QFileInfo::exists(lockOf(QFile::encodeName(top.filePath(folder)))) &&
+                   workingDirectoryOf(program) == top.filePath(folder);
         };
         QString err;
         QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromUtf8(program.readAllStandardError()),
