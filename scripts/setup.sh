@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libgl-dev libegl-dev libvulkan-dev
+  qt6-base-dev qt6-base-private-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libgl-dev libegl-dev libvulkan-dev
   fonts-ipafont-gothic
   libbenchmark-dev
   clang-14 libclang-rt-14-dev

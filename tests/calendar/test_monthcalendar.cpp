@@ -1,7 +1,8 @@
 // The month calendar through the main window: its cells, week totals and month total for
 // a small ledger, the colours of Sundays, Saturdays and holidays, today's frame, following
 // the typing, the categories and the month arrows both ways, a click on a day storing what
-// was typed and showing the day, and the days over a daily target.
+// was typed and showing the day, the keys of a day and of the window, and the days over a
+// daily target.
 #include <QComboBox>
 #include <QPlainTextEdit>
 
@@ -288,6 +289,75 @@ class TestMonthCalendar : public QObject {
         QCOMPARE(f.window->dayBox->text(), QStringLiteral("6"));
         QVERIFY(f.action("menu2")->isEnabled());
         QCOMPARE(f.amountBox(1)->text(), QStringLiteral("800"));
+    }
+
+    // The keys of a day: the arrows move to the neighbouring day and stop at the month's
+    // edges, Enter (of either keyboard) and the space bar choose it, a key with Shift or Ctrl
+    // is none of them; Page Up and Page Down are the month arrows, Esc closes the calendar.
+    void keysOfTheCalendar_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        // The day of the calendar that has the focus: 0 none, -1 wherever the main window's
+        // activation leaves it.
+        QTest::addColumn<int>("focusedDay");
+        QTest::addColumn<int>("month");  // the main window's month and day
+        QTest::addColumn<int>("day");
+        QTest::addColumn<bool>("open");
+        const int none = Qt::NoModifier;
+        const int shift = Qt::ShiftModifier;
+        const int ctrl = Qt::ControlModifier;
+        const int keypad = Qt::KeypadModifier;
+        // June 2026: the 1st is a Monday, the 28th to the 30th the last week.
+        QTest::newRow("Right") << 1 << int(Qt::Key_Right) << none << 2 << 6 << 15 << true;
+        QTest::newRow("Left") << 2 << int(Qt::Key_Left) << none << 1 << 6 << 15 << true;
+        QTest::newRow("Left on the 1st") << 1 << int(Qt::Key_Left) << none << 1 << 6 << 15 << true;
+        QTest::newRow("Right on the 30th")
+            << 30 << int(Qt::Key_Right) << none << 30 << 6 << 15 << true;
+        QTest::newRow("Down") << 2 << int(Qt::Key_Down) << none << 9 << 6 << 15 << true;
+        QTest::newRow("Down into the last week")
+            << 23 << int(Qt::Key_Down) << none << 30 << 6 << 15 << true;
+        QTest::newRow("Down out of the last week")
+            << 28 << int(Qt::Key_Down) << none << 28 << 6 << 15 << true;
+        QTest::newRow("Up") << 9 << int(Qt::Key_Up) << none << 2 << 6 << 15 << true;
+        QTest::newRow("Up out of the first week")
+            << 3 << int(Qt::Key_Up) << none << 3 << 6 << 15 << true;
+        QTest::newRow("Up to the empty cell before the 1st")
+            << 7 << int(Qt::Key_Up) << none << 7 << 6 << 15 << true;
+        QTest::newRow("Shift+Right") << 1 << int(Qt::Key_Right) << shift << 1 << 6 << 15 << true;
+        QTest::newRow("Return") << 9 << int(Qt::Key_Return) << none << -1 << 6 << 9 << true;
+        QTest::newRow("keypad Enter") << 9 << int(Qt::Key_Enter) << keypad << -1 << 6 << 9 << true;
+        QTest::newRow("space bar") << 9 << int(Qt::Key_Space) << none << -1 << 6 << 9 << true;
+        QTest::newRow("Ctrl+Return") << 9 << int(Qt::Key_Return) << ctrl << 9 << 6 << 15 << true;
+        // May 2026 begins on a Friday: the focus left on an empty cell goes to the 1st; July
+        // begins on a Wednesday, in the cell of 3 June.
+        QTest::newRow("Page Up") << 3 << int(Qt::Key_PageUp) << none << 1 << 5 << 15 << true;
+        QTest::newRow("Page Down") << 3 << int(Qt::Key_PageDown) << none << 1 << 7 << 15 << true;
+        QTest::newRow("Esc") << 3 << int(Qt::Key_Escape) << none << 0 << 6 << 15 << false;
+    }
+    void keysOfTheCalendar() {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, focusedDay);
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(bool, open);
+        MainWindowFixture f(QDate(2026, 6, 15));
+        Ledger ledger;
+        MonthCalendar* c = openCalendar(f, ledger);
+        QVERIFY(c);
+        QCOMPARE(MainWindowFixture::focused(cell(c, from)), cell(c, from));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        auto* focused = qobject_cast<DayCell*>(QApplication::focusWidget());
+        if (focusedDay >= 0)
+            QCOMPARE(focused != nullptr && focused->window() == c ? focused->day().day : 0,
+                     focusedDay);
+        QCOMPARE(f.window->monthBox->text(), QString::number(month));
+        QCOMPARE(f.window->dayBox->text(), QString::number(day));
+        QCOMPARE(c->isVisible(), open);
+        QCOMPARE(c->titleLabel->text(), QStringLiteral("2026年%1月").arg(month));
     }
 
     void daysOverADailyTarget() {

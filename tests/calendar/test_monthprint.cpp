@@ -1,12 +1,17 @@
 // The month on paper and as PDF through the main window: the menu entries, the save dialog
 // starting in the ledger folder, the page read back as text (the heading, every day's
-// total, the category totals with the target, the memos), and the print dialog's range of
-// months or the whole year, one A4 page each.
+// total, the category totals with the target, the memos, those that do not fit left out
+// with a note), and the print dialog's range of months or the whole year, one A4 page each.
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <chrono>
+#include <future>
+#include <thread>
 
+#include "calendar/MonthPrint.h"
 #include "ledger/AtomicFile.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/Printing.h"
@@ -39,6 +44,7 @@ void writeSample() {
     put(m, 6, 30, 3, 0, 99);  // without a category
     m.dayMemos[6][6] = "スーパーで特売";
     m.dayMemos[6][20] = "誕生日のケーキ\r\n花束";
+    m.dayMemos[6][30] = "月末の支払い";  // the last day
     put(m, 3, 3, 1, 1, 5555);
     m.dayMemos[3][3] = "ひなまつり";
     MainWindowFixture::writeLedger(m, kCategories);
@@ -138,8 +144,11 @@ class TestMonthPrint : public QObject {
         QVERIFY2(text.contains(QStringLiteral("家計簿2026 2026年6月")), qPrintable(text));
         for (const char* word : {"日", "月", "火", "水", "木", "金", "土", "週の合計"})
             QVERIFY2(text.contains(QString::fromUtf8(word)), word);
-        for (const char* total : {"4200円", "800円", "450円", "300円", "1234円", "99円"})
+        for (const char* total : {"4200円", "800円", "450円", "300円", "1234円"})
             QVERIFY2(text.contains(QString::fromUtf8(total)), total);
+        // The last week: its days, the 30th's 99 and the week's, apart from 項目なし's 399.
+        QVERIFY(text.contains(QStringLiteral("28 29 30")));
+        QCOMPARE(text.count(QRegularExpression(QStringLiteral("(^|[^0-9])99円"))), 2);
         QVERIFY(text.contains(QStringLiteral("5000円")));  // the first week
         QVERIFY(text.contains(QStringLiteral("1534円")));  // the week of the 14th to the 20th
         QVERIFY(text.contains(QStringLiteral("6月の合計 7083円")));
@@ -160,7 +169,46 @@ class TestMonthPrint : public QObject {
         QVERIFY(text.contains(QStringLiteral("6日 スーパーで特売")));
         QVERIFY(text.contains(QStringLiteral("20日 誕生日のケーキ")));
         QVERIFY(text.contains(QStringLiteral("花束")));
+        QVERIFY(text.contains(QStringLiteral("30日 月末の支払い")));
         QVERIFY(!text.contains(QStringLiteral("ひなまつり")));
+    }
+
+    // A memo of six lines on every day of June does not fit even at the smallest size: the
+    // page holds the first ones and a note that the others are left out.
+    void memosThatDoNotFit() {
+        ledger::LedgerState m;
+        ledger::fillDaysInMonth(m);
+        m.ledgerName = "家計簿2026";
+        m.currencyUnit = "円";
+        m.categoryNames = {"食費"};
+        for (int d = 1; d <= 30; ++d) {
+            m.dayMemos[6][d] =
+                QStringLiteral("メモ%1\r\n二行目\r\n三行目\r\n四行目\r\n五行目\r\n六行目")
+                    .arg(d, 2, 10, QChar('0'))
+                    .toStdString();
+        }
+        const calendar::MonthPage page = calendar::monthPage(m, 2026, 6);
+        QCOMPARE(page.memos.size(), 30);
+
+        // Drawn aside, so that a drawing that never ends fails the test instead of hanging it.
+        auto drawn = std::make_shared<std::promise<QByteArray>>();
+        std::future<QByteArray> pdf = drawn->get_future();
+        std::thread([drawn, page] {
+            drawn->set_value(calendar::monthsPdf({page}, QStringLiteral("6月")));
+        }).detach();
+        if (pdf.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+            qFatal("the memos that do not fit were still being drawn after 10 s");
+
+        const QTemporaryDir dir;
+        QFile file(dir.filePath("6月.pdf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdf.get());
+        file.close();
+        QCOMPARE(pdfPages(file.fileName()), 1);
+        const QString text = squeezed(pdfText(file.fileName()));
+        QVERIFY2(text.contains(QStringLiteral("1日 メモ01")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("（ほかのメモは入りきりません）")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("メモ30")), qPrintable(text));
     }
 
     void pdfCancelledOrFailing() {

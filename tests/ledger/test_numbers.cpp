@@ -46,6 +46,28 @@ class TestNumbers : public QObject {
         QCOMPARE(ledger::numericValue(std::string_view(text.constData(), text.size())), value);
     }
 
+    // What a person types into a box, as the readers take it: full-width characters and the
+    // minus sign that input methods type, U+2212, as ASCII; commas dropped; the rest kept.
+    void plainNumberText_data() {
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<QByteArray>("plain");
+        QTest::newRow("ASCII") << QByteArray("-1,000.5") << QByteArray("-1000.5");
+        QTest::newRow("full-width digits and signs")
+            << QByteArray("＋１，２３４．５") << QByteArray("+1234.5");
+        QTest::newRow("full-width hyphen-minus") << QByteArray("－３００") << QByteArray("-300");
+        QTest::newRow("minus sign U+2212") << QByteArray("−３００") << QByteArray("-300");
+        QTest::newRow("minus sign before ASCII digits") << QByteArray("−45") << QByteArray("-45");
+        QTest::newRow("minus sign alone at the end") << QByteArray("5−") << QByteArray("5-");
+        QTest::newRow("full-width slash kept") << QByteArray("１／２") << QByteArray("1／2");
+        QTest::newRow("other characters kept") << QByteArray("１２円") << QByteArray("12円");
+        QTest::newRow("a near miss of U+2212 kept") << QByteArray("∓1") << QByteArray("∓1");
+    }
+    void plainNumberText() {
+        QFETCH(QByteArray, typed);
+        QFETCH(QByteArray, plain);
+        QCOMPARE(QByteArray::fromStdString(ledger::plainNumberText(typed.toStdString())), plain);
+    }
+
     void roundHalfEven_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<double>("rounded");

@@ -185,6 +185,10 @@ void TestAmounts::arrowsAndEnterMove() {
     QCOMPARE(f.amountBox(3)->selectedText(), QStringLiteral("7"));
     f.key(3, Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), f.amountBox(4));
+    f.key(4, Qt::Key_Down);  // down to the last row, and up to the first
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(5));
+    f.key(2, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(1));
 
     f.amountBox(5)->setFocus();
     f.key(5, Qt::Key_Return);  // last row: nothing happens
@@ -241,6 +245,7 @@ void TestAmounts::keysMarkLedgerChanged_data() {
     QTest::newRow("down arrow") << int(Qt::Key_Down) << none << 0;
     QTest::newRow("keypad plus") << int(Qt::Key_Plus) << keypad << 0;
     QTest::newRow("keypad minus") << int(Qt::Key_Minus) << keypad << 0;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << none << 0;
 }
 
 void TestAmounts::keysMarkLedgerChanged() {

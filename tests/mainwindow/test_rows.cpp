@@ -1,5 +1,7 @@
 // The entry rows: adding and removing rows 6 to 10, selecting a row, giving it a
 // category from categoryBox and clearing it with a double-click.
+#include <qpa/qwindowsysteminterface.h>
+
 #include <QAbstractItemView>
 #include <QWheelEvent>
 
@@ -205,6 +207,7 @@ void TestRows::comboPicksOnlyFromItsList_data() {
     QTest::newRow("typed beginning, not completed, then Enter") << "beginning" << false;
     QTest::newRow("typed name, then a day arrow") << "arrow" << false;
     QTest::newRow("wheel over the box without the focus") << "wheel" << false;
+    QTest::newRow("a mouse's wheel over the box") << "mouse wheel" << false;
     QTest::newRow("keys in the open list") << "list" << true;
 }
 
@@ -248,6 +251,20 @@ void TestRows::comboPicksOnlyFromItsList() {
         QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(combo, &wheel);  // where a wheel over its text field ends up
+        QCOMPARE(combo->currentIndex(), -1);
+    } else if (how == "mouse wheel") {
+        // Through the window system, as a mouse sends it: Qt gives a box the focus on such
+        // a wheel when its focus policy asks for it.
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != nullptr && focus != combo);
+        const QPoint at = combo->rect().center();
+        QVERIFY(QWindowSystemInterface::handleWheelEvent(
+            f.window->windowHandle(), QPointF(combo->mapTo(f.window.get(), at)),
+            QPointF(combo->mapToGlobal(at)), QPoint(), QPoint(0, -120)));
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!combo->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), focus);
         QCOMPARE(combo->currentIndex(), -1);
     } else {
         combo->setFocus(Qt::MouseFocusReason);
