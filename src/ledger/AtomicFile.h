@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ledger {
@@ -44,7 +45,12 @@ ReplaceFailure replaceFiles(const std::vector<FileReplacement>& files);
 // after its journal: each journal's temporary files still there are renamed into place and
 // the journal is removed; a journal cut short (its unit was never decided) is removed and
 // its old files stay. Only journals of the program's own files (ledger files, M_sys, CSV)
-// are looked at. Returns an empty text, or why a journal could not be finished.
+// are looked at. A journal replaceFiles cannot have written is set aside, neither followed
+// nor removed: one that is not a regular file (a FIFO, a folder, a symbolic link; never
+// opened), or one that names any file but the unit's own (a ledger's "name.kzd" and
+// "name_L" for ".name.kzd.journal") and their temporary files in the folder. It is renamed
+// ".name.kzd.unusable-<date>-<time>.journal", which nothing looks at, and told through
+// takeSetAsideJournals. Returns an empty text, or why a journal could not be finished.
 std::string finishInterruptedReplacements(const std::string& folder);
 
 // The same for the unit whose first file is path, alone.
@@ -52,6 +58,16 @@ std::string finishInterruptedReplacement(const std::string& path);
 
 // The journal of the unit whose first file is path.
 std::string journalPath(const std::string& path);
+
+// A journal that was set aside, and the name it has now (names of files of the working
+// directory without a folder).
+struct SetAsideJournal {
+    std::string journal;
+    std::string movedTo;
+};
+
+// The journals set aside since the last call, by any thread, in order; each is told once.
+std::vector<SetAsideJournal> takeSetAsideJournals();
 
 enum class ReadFailure { None, Missing, Unreadable, NotRegularFile, TooLarge };
 
@@ -79,6 +95,9 @@ void failNextFolderSync(int error);
 // Makes the next replaceFiles kill its own process with SIGKILL once it has renamed this
 // many files into place (0: just after its journal is on disk). For tests in a child.
 void killAfterRenames(int renames);
+// The text of a journal naming these temporary files and the files they replace, as
+// replaceFiles writes it.
+std::string journalText(const std::vector<std::pair<std::string, std::string>>& entries);
 }  // namespace testing
 
 }  // namespace ledger
