@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
 
 namespace ledger {
@@ -42,6 +43,13 @@ constexpr std::string_view kJournalSuffix = ".journal";
 constexpr std::string_view kJournalHeader = "mirutecho replacement 1\n";
 constexpr std::string_view kJournalEnd = "end ";
 constexpr std::size_t kMaxJournalBytes = 64 << 10;
+// A journal set aside is renamed "." + first file + ".unusable-" + stamp + ".journal": its
+// first part is no name of a file the program writes, so no journal is looked for there.
+constexpr std::string_view kSetAsideMark = ".unusable-";
+
+// The journals set aside and not yet taken (takeSetAsideJournals), in order.
+std::mutex setAsideMutex;
+std::vector<SetAsideJournal> setAsideJournals;
 
 std::string writeFailureReason(int error) {
     switch (error) {
@@ -173,11 +181,24 @@ std::string journalText(const std::vector<JournalEntry>& entries) {
     return text;
 }
 
-enum class JournalKind { CutShort, Complete };
+// The files a journal of the unit whose first file is first may name: first itself and, for
+// a ledger's data file "name.kzd", its settings file "name_L", both in the journal's folder.
+bool journalMayName(std::string_view first, std::string_view target) {
+    constexpr std::string_view kData = ".kzd";
+    if (target == first) return true;
+    if (!first.ends_with(kData)) return false;
+    const std::string_view name = first.substr(0, first.size() - kData.size());
+    return target.size() == name.size() + 2 && target.starts_with(name) && target.ends_with("_L");
+}
+
+enum class JournalKind { CutShort, Unusable, Complete };
 
 // Reads a journal's text. Anything but a whole journal with its checksum was cut short by
-// a kill or a power cut before it was on disk (empty, part of it, blocks of nothing).
-JournalKind parseJournal(std::string_view text, std::vector<JournalEntry>& entries) {
+// a kill or a power cut before it was on disk (empty, part of it, blocks of nothing). A
+// whole one that names anything but the unit's own files (those of the unit whose first
+// file is first) and temporary files of them is none the program wrote: unusable.
+JournalKind parseJournal(std::string_view text, std::string_view first,
+                         std::vector<JournalEntry>& entries) {
     const std::size_t endLine = text.rfind(kJournalEnd);
     if (!text.starts_with(kJournalHeader) || endLine == std::string_view::npos ||
         endLine < kJournalHeader.size() || text.back() != '\n')
@@ -192,29 +213,76 @@ JournalKind parseJournal(std::string_view text, std::vector<JournalEntry>& entri
         const std::string_view line = lines.substr(0, newline);
         lines.remove_prefix(newline + 1);
         const std::size_t slash = line.find('/');
-        if (slash == std::string_view::npos) return JournalKind::CutShort;
+        if (slash == std::string_view::npos) return JournalKind::Unusable;
         JournalEntry entry{std::string(line.substr(0, slash)), std::string(line.substr(slash + 1))};
-        // Only a temporary file of its own target is ever renamed, and only within the folder.
+        // Only a temporary file of its own target is ever renamed, and only over one of the
+        // unit's files in the folder.
         const std::optional<TemporaryName> temporary = parseTemporaryName(entry.temporary);
-        if (!temporary || temporary->base != entry.target ||
-            entry.target.find('/') != std::string::npos)
-            return JournalKind::CutShort;
+        if (!temporary || temporary->base != entry.target || !journalMayName(first, entry.target))
+            return JournalKind::Unusable;
         entries.push_back(std::move(entry));
     }
-    return entries.empty() ? JournalKind::CutShort : JournalKind::Complete;
+    return entries.empty() ? JournalKind::Unusable : JournalKind::Complete;
+}
+
+// The path as the person knows it: a file of the working directory by its name alone.
+std::string shownPath(const std::string& path) {
+    return path.starts_with("./") ? path.substr(2) : path;
+}
+
+// Renames a journal the program did not write aside, under a name nothing looks at, and
+// notes it for takeSetAsideJournals. The journal is neither opened nor removed; one that
+// cannot be renamed (in a folder the user cannot write) stays where it is.
+void setAsideJournal(const std::string& journal) {
+    const std::string base = baseNameOf(journal);
+    const std::string first = base.substr(0, base.size() - kJournalSuffix.size());
+    char stamp[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) != nullptr)
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string start =
+        journal.substr(0, baseStart(journal)) + first + std::string(kSetAsideMark) + stamp;
+    for (int n = 1; n <= 100; ++n) {
+        const std::string aside = start + (n == 1 ? std::string() : "-" + std::to_string(n)) +
+                                  std::string(kJournalSuffix);
+        if (pathExists(aside)) continue;
+        if (rename(journal.c_str(), aside.c_str()) != 0) return;
+        syncFolder(folderOf(journal), false);
+        const std::lock_guard<std::mutex> lock(setAsideMutex);
+        setAsideJournals.push_back({shownPath(journal), shownPath(aside)});
+        return;
+    }
 }
 
 // Renames the journal's temporary files that are still there into place, last first as
-// replaceFiles does, then removes the journal. Empty on success.
+// replaceFiles does, then removes the journal. Empty on success. A journal the program did
+// not write (one that is not a regular file, or that names other files) is set aside; one
+// that cannot be set aside is left alone, never followed.
 std::string finishJournal(const std::string& folder, const std::string& journal,
                           std::vector<JournalEntry>* pending) {
+    // A FIFO, a folder or a symbolic link is set aside unopened: not waited for, not followed.
+    struct stat info {};
+    if (lstat(journal.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::string() : kUnfinished;
+    if (!S_ISREG(info.st_mode)) {
+        setAsideJournal(journal);
+        return {};
+    }
     ReadFailure failure = ReadFailure::None;
     const std::optional<std::string> text = readWholeFile(journal, kMaxJournalBytes, &failure);
     if (!text && failure != ReadFailure::TooLarge) {
         return failure == ReadFailure::Unreadable ? kUnfinished : std::string();
     }
     std::vector<JournalEntry> entries;
-    if (!text || parseJournal(*text, entries) == JournalKind::CutShort) {
+    const std::string name = baseNameOf(journal);  // "." + first + ".journal"
+    const std::string first = name.substr(1, name.size() - 1 - kJournalSuffix.size());
+    const JournalKind kind = text ? parseJournal(*text, first, entries) : JournalKind::CutShort;
+    if (kind == JournalKind::Unusable) {
+        setAsideJournal(journal);
+        return {};
+    }
+    if (kind == JournalKind::CutShort) {
         // Never decided: the old files are all in place; its temporary files are leftovers
         // like any other.
         unlink(journal.c_str());
@@ -504,10 +572,13 @@ ReplaceFailure replaceFiles(const std::vector<FileReplacement>& given) {
         if (targets.back().empty()) return {reason, file.path};
     }
     for (std::size_t i = 0; i < given.size(); ++i) files.push_back({targets[i], given[i].bytes});
-    // Files that links lead into different folders cannot share a journal: each is replaced
-    // on its own, the last first, as the unit renames them.
+    // Files that links lead into different folders, or to files that are not one unit's
+    // (a ledger's two), cannot share a journal: each is replaced on its own, the last
+    // first, as the unit renames them.
     for (const FileReplacement& file : files) {
-        if (folderOf(file.path) == folderOf(files.front().path)) continue;
+        if (folderOf(file.path) == folderOf(files.front().path) &&
+            journalMayName(baseNameOf(files.front().path), baseNameOf(file.path)))
+            continue;
         for (std::size_t done = 0; done < files.size(); ++done) {
             const std::size_t i = files.size() - 1 - done;
             if (std::string reason = replaceFile(files[i].path, files[i].bytes); !reason.empty())
@@ -575,6 +646,11 @@ ReplaceFailure replaceFiles(const std::vector<FileReplacement>& given) {
     unlink(journal.c_str());
     if (!durable) return {kNotDurable, files.front().path};
     return {};
+}
+
+std::vector<SetAsideJournal> takeSetAsideJournals() {
+    const std::lock_guard<std::mutex> lock(setAsideMutex);
+    return std::exchange(setAsideJournals, {});
 }
 
 bool nameFitsFileSystem(const std::string& path) {
@@ -668,6 +744,11 @@ void failNextWriteAfter(std::size_t bytes) { failAfter = bytes; }
 void failNextFolderSync(int error) { failFolderSync = error; }
 void killAfterRenames(int renames) { killAfter = renames; }
 void killAfterTemporaries(int temporaries) { killAfterWritten = temporaries; }
+std::string journalText(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::vector<JournalEntry> named;
+    for (const auto& [temporary, target] : entries) named.push_back({temporary, target});
+    return ledger::journalText(named);
+}
 }  // namespace testing
 
 }  // namespace ledger

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ledger {
@@ -44,7 +45,12 @@ ReplaceFailure replaceFiles(const std::vector<FileReplacement>& files);
 // after its journal: each journal's temporary files still there are renamed into place and
 // the journal is removed; a journal cut short (its unit was never decided) is removed and
 // its old files stay. Only journals of the program's own files (ledger files, M_sys, CSV)
-// are looked at. Returns an empty text, or why a journal could not be finished.
+// are looked at. A journal replaceFiles cannot have written is set aside, neither followed
+// nor removed: one that is not a regular file (a FIFO, a folder, a symbolic link; never
+// opened), or one that names any file but the unit's own (a ledger's "name.kzd" and
+// "name_L" for ".name.kzd.journal") and their temporary files in the folder. It is renamed
+// ".name.kzd.unusable-<date>-<time>.journal", which nothing looks at, and told through
+// takeSetAsideJournals. Returns an empty text, or why a journal could not be finished.
 std::string finishInterruptedReplacements(const std::string& folder);
 
 // The same for the unit whose first file is path, alone.
@@ -68,6 +74,16 @@ constexpr long long kLeftoverTemporarySeconds = 60 * 60;
 // this to its folder before it writes; the backups' folder is tidied so whenever it is
 // listed, the recovery copies' folder at every start.
 void removeLeftoverTemporaries(const std::string& folder, std::string_view suffix = {});
+
+// A journal that was set aside, and the name it has now (names of files of the working
+// directory without a folder).
+struct SetAsideJournal {
+    std::string journal;
+    std::string movedTo;
+};
+
+// The journals set aside since the last call, by any thread, in order; each is told once.
+std::vector<SetAsideJournal> takeSetAsideJournals();
 
 enum class ReadFailure { None, Missing, Unreadable, NotRegularFile, TooLarge };
 
@@ -99,6 +115,9 @@ void killAfterRenames(int renames);
 // temporary files are written and flushed, before the last of them is renamed. For tests
 // in a child.
 void killAfterTemporaries(int temporaries);
+// The text of a journal naming these temporary files and the files they replace, as
+// replaceFiles writes it.
+std::string journalText(const std::vector<std::pair<std::string, std::string>>& entries);
 }  // namespace testing
 
 }  // namespace ledger

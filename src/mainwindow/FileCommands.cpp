@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "ledger/AtomicFile.h"
 #include "ledger/Backups.h"
 #include "ledger/ConflictCopies.h"
 #include "ledger/LedgerFiles.h"
@@ -128,6 +129,7 @@ bool saveFiles(MainWindow& f, Saving& saving, bool data, bool settings) {
     if (prepared.data) f.fileText = std::move(prepared.data->text);
     ledger::finishLedgerSave(f.state, saved);
     if (saved.dataBytes || saved.settingsBytes) f.rememberWritten(saved);
+    f.tellSetAsideJournals();
     return report(saved, saving, f);
 }
 
@@ -208,6 +210,14 @@ void MainWindow::showSaveFailure(const ledger::FileError& error) {
     platform::showMessage(
         mainwindow::kFileNotSaved.arg(fromUtf8(error.file), fromUtf8(error.reason)),
         mainwindow::kErrorTitle, Icon::Exclamation, Buttons::OK, false, this);
+}
+
+void MainWindow::tellSetAsideJournals() {
+    for (const ledger::SetAsideJournal& journal : ledger::takeSetAsideJournals()) {
+        platform::showMessage(
+            mainwindow::kJournalSetAside.arg(fromUtf8(journal.journal), fromUtf8(journal.movedTo)),
+            mainwindow::kProductName, Icon::Exclamation, Buttons::OK, false, this);
+    }
 }
 
 bool MainWindow::offerToSaveBeforeLeaving() {

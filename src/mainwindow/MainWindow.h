@@ -263,6 +263,8 @@ class MainWindow : public QMainWindow {
     bool offerToSaveBeforeLeaving();
     // The message of a file that could not be written: its name and why.
     void showSaveFailure(const ledger::FileError& error);
+    // Tells of each journal the ledger core set aside since the last time, once.
+    void tellSetAsideJournals();
     void showFileList();
     void onFileListClicked();
     void readChosenFile();

@@ -88,6 +88,9 @@ using ui::isYenWord;
 using ui::kErrorTitle;
 // A file that could not be written: its name and the reason.
 inline const QString kFileNotSaved = QStringLiteral("ファイル「%1」に保存できませんでした。\r\n%2");
+// A journal of a save that the program did not write, moved aside: its name, its new name.
+inline const QString kJournalSetAside =
+    QStringLiteral("前回の保存の記録「%1」は使えないため、「%2」に移しました。");
 inline const QString kDateRangeWrong = QStringLiteral("指定の仕方が間違っています");
 
 // The help file, in the working directory beside the ledgers.

@@ -79,6 +79,7 @@ void MainWindow::startUp(const std::optional<std::string>& givenLedger,
     } else if (!startup.missing) {
         showReadFailure(startup.error, ledger::kStartupFileName, this);
     }
+    tellSetAsideJournals();
 
     if (readAhead->ledger) {
         chosenLedgerName = readAhead->ledgerName;  // a given ledger instead of the startup file's
@@ -97,6 +98,7 @@ bool MainWindow::loadLedger() {
 }
 
 bool MainWindow::loadLedger(ledger::LedgerReadResult& read) {
+    tellSetAsideJournals();  // set aside while the files were read
     // Both files were read and checked completely; nothing in memory changes for bad ones.
     if (!read.contents) {
         showReadFailure(read.error, chosenLedgerName + ledger::kDataSuffix, this);

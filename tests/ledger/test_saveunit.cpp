@@ -1,8 +1,9 @@
 // The two files of a ledger saved as one unit: processes killed at every step of a save
 // and at random moments, then the files read back (never one old and one new), journals
-// cut short or blocked, and a folder that cannot be flushed after the renames.
+// cut short, blocked or crafted, and a folder that cannot be flushed after the renames.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +78,40 @@ void killSaveAfterRenames(int renames) {
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// A whole journal, with its checksum, naming these "temporary/target" lines.
+QByteArray journalOf(const QStringList& lines) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const QString& line : lines) {
+        const qsizetype slash = line.indexOf('/');
+        entries.emplace_back(line.left(slash).toStdString(), line.mid(slash + 1).toStdString());
+    }
+    return QByteArray::fromStdString(testing::journalText(entries));
+}
+
+// The names the household's journal can have been set aside under.
+QStringList setAsideJournals() {
+    return QDir().entryList({".household.kzd.unusable-*.journal"},
+                            QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Every regular file below folder, by its path, with its bytes.
+QMap<QString, QByteArray> filesBelow(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, fileBytes(path));
+    }
+    return files;
+}
+
+// The ledger's files saved as generation g and their bytes.
+QPair<QByteArray, QByteArray> bytesOfGeneration(int g) {
+    saveGeneration(g);
+    return {fileBytes("household.kzd"), fileBytes("household_L")};
 }
 
 }  // namespace
@@ -253,6 +288,171 @@ class TestSaveUnit : public QObject {
         // Once the way is clear, the decided save is finished.
         QVERIFY(QDir("household_L").removeRecursively());
         QCOMPARE(generationOnDisk(), 2);
+    }
+
+    // A journal may name only the ledger's own two files and their temporary files: one that
+    // names anything else, however whole, is set aside beside them (never followed, never
+    // removed) and said once; the ledger then opens and saves as usual. The first row is a
+    // journal the program wrote, finished as ever.
+    void craftedJournalsAreSetAside_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("next");
+        const QList<QPair<const char*, QStringList>> journals = {
+            {"the ledger's own",
+             {".household.kzd.1-0.tmp/household.kzd", ".household_L.1-1.tmp/household_L"}},
+            {"the folder above", {"....1-0.tmp/.."}},
+            {"the backups folder", {".backups.1-0.tmp/backups"}},
+            {"help.txt", {".help.txt.1-0.tmp/help.txt"}},
+            {"an absolute path", {".household.kzd.1-0.tmp/OUTSIDE/household.kzd"}},
+            {"another ledger's data file", {".other.kzd.1-0.tmp/other.kzd"}},
+            {"another ledger's settings file beside its own",
+             {".household.kzd.1-0.tmp/household.kzd", ".other_L.1-1.tmp/other_L"}},
+            {"another file's temporary file", {".other.kzd.1-0.tmp/household.kzd"}},
+        };
+        for (const auto& [name, lines] : journals) {
+            for (const char* next : {"open", "save"})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(name, next))) << lines << next;
+        }
+    }
+    void craftedJournalsAreSetAside() {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, next);
+        const bool ownJournal = QTest::currentDataTag() == QString("the ledger's own, ") + next;
+        QTemporaryDir outside;
+        writeBytes(outside.filePath("household.kzd"), "outside");
+        lines.replaceInStrings("OUTSIDE", outside.path());
+        const auto [newData, newSettings] = bytesOfGeneration(2);
+        saveGeneration(1);
+        writeBytes("help.txt", "help");
+        writeBytes("other.kzd", "other data");
+        writeBytes("other_L", "other settings");
+        QVERIFY(QDir().mkpath("backups/household"));
+        writeBytes("backups/household/kept", "kept");
+        // The temporary files named, of a running process (pid 1): nothing else removes them.
+        for (const QString& line : lines) {
+            const QString temporary = line.left(line.indexOf('/'));
+            writeBytes(temporary, !ownJournal                         ? "planted"
+                                  : temporary.contains("household_L") ? newSettings
+                                                                      : newData);
+        }
+        const QByteArray journal = journalOf(lines);
+        writeBytes(".household.kzd.journal", journal);
+        QMap<QString, QByteArray> before = filesBelow(".");
+        before.insert(outside.filePath("household.kzd"), "outside");
+
+        int generation = 2;
+        if (next == "save") {
+            saveGeneration(3);
+            generation = 3;
+        } else if (!ownJournal) {
+            generation = 1;
+        }
+        QCOMPARE(generationOnDisk(), generation);
+        QVERIFY(!QFile::exists(".household.kzd.journal"));
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        QMap<QString, QByteArray> after = filesBelow(".");
+        after.insert(outside.filePath("household.kzd"),
+                     fileBytes(outside.filePath("household.kzd")));
+        for (const char* file : {"./household.kzd", "./household_L", "./.household.kzd.journal"})
+            before.remove(file), after.remove(file);
+        if (ownJournal) {
+            QCOMPARE(told.size(), std::size_t(0));
+            QVERIFY(setAsideJournals().isEmpty());
+            for (const QString& line : lines) before.remove("./" + line.left(line.indexOf('/')));
+            QCOMPARE(after, before);
+            return;
+        }
+        const QStringList aside = setAsideJournals();
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(fileBytes(aside[0]), journal);
+        QCOMPARE(told.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(told[0].journal), QString(".household.kzd.journal"));
+        QCOMPARE(QString::fromStdString(told[0].movedTo), aside[0]);
+        // Nothing but the ledger's two files changed: every planted file is where it was.
+        after.remove("./" + aside[0]);
+        QCOMPARE(after, before);
+        QVERIFY(QFileInfo("backups").isDir());
+        // Once set aside, the journal is not looked at again.
+        saveGeneration(4);
+        QCOMPARE(generationOnDisk(), 4);
+        QCOMPARE(takeSetAsideJournals().size(), std::size_t(0));
+        QCOMPARE(setAsideJournals(), aside);
+    }
+
+    // A journal that is not a regular file is set aside unopened, as it is: a FIFO is not
+    // waited for, a folder does not block every save, a link is not followed (to a journal
+    // elsewhere naming the ledger's temporary files, or nowhere).
+    void journalsThatAreNoFilesAreSetAside_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("next");
+        for (const char* kind : {"FIFO", "folder", "link to a journal", "link to nowhere"}) {
+            for (const char* next : {"open", "start", "save"})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(kind, next))) << kind << next;
+        }
+    }
+    void journalsThatAreNoFilesAreSetAside() {
+        QFETCH(QString, kind);
+        QFETCH(QString, next);
+        const auto [newData, newSettings] = bytesOfGeneration(2);
+        saveGeneration(1);
+        writeBytes(".household.kzd.1-0.tmp", newData);
+        writeBytes(".household_L.1-1.tmp", newSettings);
+        QTemporaryDir outside;
+        const QString elsewhere = outside.filePath("journal");
+        writeBytes(elsewhere, journalOf({".household.kzd.1-0.tmp/household.kzd",
+                                         ".household_L.1-1.tmp/household_L"}));
+        const char* journal = ".household.kzd.journal";
+        if (kind == "FIFO") QCOMPARE(mkfifo(journal, 0600), 0);
+        if (kind == "folder") QVERIFY(QDir().mkpath(QString(journal) + "/inside"));
+        if (kind == "link to a journal") QCOMPARE(symlink(qPrintable(elsewhere), journal), 0);
+        if (kind == "link to nowhere") QCOMPARE(symlink("gone", journal), 0);
+        struct stat planted {};
+        QCOMPARE(lstat(journal, &planted), 0);
+
+        if (next == "start") QVERIFY(readStartupFile().missing);
+        if (next == "save") saveGeneration(3);
+        QCOMPARE(generationOnDisk(), next == "save" ? 3 : 1);
+        const QStringList aside = setAsideJournals();
+        QCOMPARE(aside.size(), 1);
+        struct stat moved {};
+        QCOMPARE(lstat(qPrintable(aside[0]), &moved), 0);
+        QCOMPARE(moved.st_ino, planted.st_ino);  // the very same, renamed
+        QCOMPARE(moved.st_mode & S_IFMT, planted.st_mode & S_IFMT);
+        QVERIFY(!pathExists(journal));
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        QCOMPARE(told.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(told[0].movedTo), aside[0]);
+        // Nothing it leads to was read or renamed.
+        QCOMPARE(fileBytes(".household.kzd.1-0.tmp"), newData);
+        QCOMPARE(fileBytes(".household_L.1-1.tmp"), newSettings);
+        QCOMPARE(fileBytes(elsewhere), journalOf({".household.kzd.1-0.tmp/household.kzd",
+                                                  ".household_L.1-1.tmp/household_L"}));
+    }
+
+    // Links that lead to files of other names in one folder are saved each on its own, so
+    // that no journal names files that are not one ledger's pair: a save killed half-way
+    // leaves nothing the next read would have to set aside.
+    void savedThroughLinksOfOtherNamesLeavesNoJournal() {
+        saveGeneration(1);
+        QVERIFY(QFile::rename("household.kzd", "a.kzd"));
+        QVERIFY(QFile::rename("household_L", "b_L"));
+        QCOMPARE(symlink("a.kzd", "household.kzd"), 0);
+        QCOMPARE(symlink("b_L", "household_L"), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            auto m = freshLedger();
+            std::vector<std::string> categories;
+            setGeneration(*m, 2, categories);
+            testing::killAfterRenames(1);
+            _exit(saveLedgerFiles(*m, categories).ok ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QCOMPARE(generationOnDisk(), 2);
+        QCOMPARE(takeSetAsideJournals().size(), std::size_t(0));
+        QCOMPARE(hiddenFiles(), QStringList());
+        QVERIFY(QFileInfo("household.kzd").isSymLink() && QFileInfo("household_L").isSymLink());
     }
 
     // When the folder cannot be flushed after the renames, the new files are in place but

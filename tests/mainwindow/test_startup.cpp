@@ -8,6 +8,7 @@
 #include <QGroupBox>
 
 #include "MainWindowFixture.h"
+#include "ledger/AtomicFile.h"
 #include "platform/Fonts.h"
 #include "ui/Colors.h"
 
@@ -32,6 +33,17 @@ ledger::LedgerState sampleLedger(const std::string& name) {
 
 const std::vector<std::string> kCategories = {"食費", "光熱費", "交通費"};
 
+void writeBytes(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray fileBytes(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 }  // namespace
 
 class TestStartup : public QObject {
@@ -49,6 +61,8 @@ class TestStartup : public QObject {
     void failedAutoLoadStartsWithoutLedger_data();
     void failedAutoLoadStartsWithoutLedger();
     void failedLoadKeepsLedgerInMemory();
+    void journalOfNoSaveIsSetAsideAndSaid_data();
+    void journalOfNoSaveIsSetAsideAndSaid();
     void loadingWhileSummaryShownTakesDayZero();
     void loadingGivesBackLeftoverRows();
 };
@@ -173,10 +187,10 @@ void TestStartup::layoutAsDesigned() {
     QMenu* fileMenu = f.control<QMenu>("menu00");
     QStringList names;
     for (QAction* a : fileMenu->actions()) names << a->objectName();
-    QCOMPARE(names, QStringList({"menu1", "menu4", "haihun1", "menu3", "haihun2", "end",
-                                 "yearToolsSeparator", "exportCsv", "nextYearLedger",
-                                 "printSeparator", "printMonth", "exportPdf",
-                                 "restoreSeparator", "restoreBackup"}));
+    QCOMPARE(names,
+             QStringList({"menu1", "menu4", "haihun1", "menu3", "haihun2", "end",
+                          "yearToolsSeparator", "exportCsv", "nextYearLedger", "printSeparator",
+                          "printMonth", "exportPdf", "restoreSeparator", "restoreBackup"}));
     QCOMPARE(f.control<QMenu>("menu02")->title(), QStringLiteral("集計"));
     QCOMPARE(f.action("menu8")->text(), QStringLiteral("〆日で集計"));
     QVERIFY(f.action("haihun3")->isSeparator());
@@ -489,6 +503,71 @@ void TestStartup::failedLoadKeepsLedgerInMemory() {
     QCOMPARE(f.amountBox(2)->text(), QStringLiteral("777"));
     QCOMPARE(f.state->itemAmounts[6][15][1], 1500.0f);
     QCOMPARE(f.state->currencyUnit, std::string("円"));
+}
+
+void TestStartup::journalOfNoSaveIsSetAsideAndSaid_data() {
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("naming the folder above, at the start") << "crafted" << true;
+    QTest::newRow("a FIFO, at the start") << "fifo" << true;
+    QTest::newRow("a FIFO, before a save") << "fifo" << false;
+}
+
+// A journal no save of the program wrote blocks nothing: it is moved aside with a message
+// that names it and its new name, and the ledger opens and saves.
+void TestStartup::journalOfNoSaveIsSetAsideAndSaid() {
+    QFETCH(QString, journal);
+    QFETCH(bool, atStart);
+    MainWindowFixture f;
+    ledger::LedgerState m = sampleLedger("household");
+    MainWindowFixture::writeLedger(m, kCategories);
+    auto plant = [&journal] {
+        if (journal == "fifo") {
+            QCOMPARE(mkfifo(".household.kzd.journal", 0600), 0);
+            return;
+        }
+        writeBytes("....1-0.tmp", "planted");
+        writeBytes(
+            ".household.kzd.journal",
+            QByteArray::fromStdString(ledger::testing::journalText({{"....1-0.tmp", ".."}})));
+    };
+    if (atStart) plant();
+
+    MainWindow& w = f.start();
+    QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳　[household]"));
+    QVERIFY(f.state->ledgerLoaded);
+    QList<platform::ShownMessage> shown = platform::testing::takeShown();
+    if (!atStart) {
+        QVERIFY(shown.isEmpty());
+        plant();
+        f.type(2, "42");
+        f.click("Command5");
+        shown = platform::testing::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].text, QStringLiteral("ファイル名「household」で保存しました"));
+        QVERIFY(ledger::readLedgerFiles("household").contents->itemAmounts[6][15][2] == 42.0f);
+    }
+    QVERIFY(!shown.isEmpty());
+    const QStringList aside = QDir().entryList({".household.kzd.unusable-*.journal"},
+                                               QDir::AllEntries | QDir::Hidden | QDir::System);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(shown[0].text,
+             QStringLiteral("前回の保存の記録「.household.kzd.journal」は使えないため、「%1」に"
+                            "移しました。")
+                 .arg(aside[0]));
+    QCOMPARE(shown[0].title, QStringLiteral("ミルテ帳"));
+    QCOMPARE(shown[0].icon, platform::Icon::Exclamation);
+    QVERIFY(QRegularExpression("^\\.household\\.kzd\\.unusable-\\d{8}-\\d{6}\\.journal$")
+                .match(aside[0])
+                .hasMatch());
+    if (journal == "crafted") QCOMPARE(fileBytes("....1-0.tmp"), QByteArray("planted"));
+
+    // Said once: the next save says only that it saved.
+    f.type(3, "7");
+    f.click("Command5");
+    shown = platform::testing::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("ファイル名「household」で保存しました"));
 }
 
 // Opened from the file list while a month summary is shown: the rows show day 0 of the
