@@ -28,7 +28,6 @@ inline const QString kTarget = QStringLiteral("目標：%1の%2は%3以内");
 inline const QString kPeriodDay = QStringLiteral("1日");
 inline const QString kPeriodMonth = QStringLiteral("月");
 inline const QString kPeriodYear = QStringLiteral("１年");
-using ui::kAllSpending;
 inline const QString kLeft = QStringLiteral("　あと %1");                // what is left
 inline const QString kExceededBy = QStringLiteral("　%1 超えています");  // by how much
 inline const QString kDaysOver = QStringLiteral("　超えた日 %1日");

@@ -34,17 +34,11 @@ QString periodWord(ledger::TargetPeriod period) {
     return QString();
 }
 
-QString itemWord(const ledger::LedgerState& state, const ledger::TargetStatus& target) {
-    if (target.allSpending) return kAllSpending;
-    const auto index = static_cast<std::size_t>(target.category - 1);
-    return index < state.categoryNames.size() ? fromUtf8(state.categoryNames[index]) : QString();
-}
-
 // The target and where the month stands: what is left of it or by how much it is exceeded,
 // the days over a daily target, the year so far against a yearly one.
 QString targetText(const ledger::LedgerState& state, const ledger::TargetStatus& target,
                    const QString& currency) {
-    QString text = kTarget.arg(periodWord(target.period), itemWord(state, target),
+    QString text = kTarget.arg(periodWord(target.period), ui::targetItemWord(state),
                                amountText(target.amount, currency));
     const double difference = static_cast<double>(target.spent) - target.amount;
     const QString standing = target.exceeded ? kExceededBy.arg(amountText(difference, currency))

@@ -33,9 +33,8 @@ QString targetText(const ledger::LedgerFileContents& year) {
             period = kPeriodYear;
             break;
     }
-    const QString item = year.targetItem == year.categories.size()
-                             ? ui::kAllSpending
-                             : categoryName(year.categories, year.targetItem + 1);
+    const QString item = QString::fromStdString(
+        ledger::targetItemWord(year.targetItem, year.categories, ui::kAllSpending.toStdString()));
     const float amount = std::isnan(year.targetAmount) ? 0.0f : year.targetAmount;
     return kTargetText.arg(period, item, platform::fromUtf8(ledger::numberText(amount)));
 }

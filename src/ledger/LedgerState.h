@@ -43,13 +43,13 @@ struct LedgerState {
     std::array<uint8_t, kMonths> daysInMonth{};  // February counted as 29; [0] stays 0
     std::array<uint8_t, kRows> favoriteCodes{};  // by row number 1..10; 0 or the row number
 
-    std::vector<std::string> categoryNames;      // the category list, UTF-8; number n is [n - 1]
+    std::vector<std::string> categoryNames;  // the category list, UTF-8; number n is [n - 1]
 
     uint8_t selectedRow = 0;
     uint8_t rowCount = 0;
     uint8_t lastCategoryIndex = 0;
     TargetPeriod targetPeriod = TargetPeriod::Day;
-    uint8_t targetItem = 0;  // 0-based category index; lastCategoryIndex + 1 = all spending
+    uint8_t targetItem = 0;  // a position in the categories, then all spending (TargetRule.h)
     float targetAmount = 0;
     std::string currencyUnit;
     uint8_t leapYear = 0;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "ledger/TargetRule.h"
+
 namespace ledger {
 namespace {
 
@@ -42,9 +44,9 @@ void copyDay(LedgerFileContents& to, const LedgerFileContents& from, int month, 
     to.dayMemos[month][day] = from.dayMemos[month][day];
 }
 
-// The target item one past the last category is all spending.
 bool targetForAll(const LedgerFileContents& year) {
-    return year.targetItem == year.categories.size();
+    return targetApplies(year.targetItem, static_cast<int>(year.categories.size())).kind ==
+           TargetKind::AllSpending;
 }
 
 bool sameField(const LedgerFileContents& a, const LedgerFileContents& b, SettingsField field) {
@@ -116,7 +118,7 @@ void copyField(LedgerFileContents& to, const LedgerFileContents& from, SettingsF
 
 // Points a target for all spending at the entry after the last category of year.
 void settleTarget(LedgerFileContents& year, bool forAll) {
-    if (forAll) year.targetItem = static_cast<uint8_t>(year.categories.size());
+    if (forAll) year.targetItem = allSpendingItem(static_cast<int>(year.categories.size()));
 }
 
 MergeConflict dayConflict(const LedgerFileContents& mine, const LedgerFileContents& theirs,

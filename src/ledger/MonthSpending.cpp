@@ -2,6 +2,7 @@
 
 #include "ledger/Holidays.h"
 #include "ledger/Numbers.h"
+#include "ledger/TargetRule.h"
 
 namespace ledger {
 
@@ -9,7 +10,7 @@ namespace {
 
 constexpr int kSaturday = 6;
 
-int categoryCount(const LedgerState& state) {
+int listedCategories(const LedgerState& state) {
     const int listed = static_cast<int>(state.categoryNames.size());
     return listed > kMaxCategories ? kMaxCategories : listed;
 }
@@ -31,7 +32,7 @@ MonthSpending monthSpending(const LedgerState& state, int month) {
     out.month = month;
     if (month < 1 || month > 12) return out;
     out.lastDay = lastDayOfMonth(state, month);
-    const int categories = categoryCount(state);
+    const int categories = listedCategories(state);
     std::array<double, kRows> byCategory{};
     double uncategorized = 0;
     double total = 0;
@@ -76,14 +77,14 @@ std::vector<CalendarWeek> calendarWeeks(int year, const MonthSpending& spending)
 
 std::optional<TargetStatus> targetStatus(const LedgerState& state, const MonthSpending& spending) {
     if (!(state.targetAmount > 0)) return std::nullopt;
-    const int item = state.targetItem;
-    const bool allSpending = item == state.lastCategoryIndex + 1;
-    if (!allSpending && item > state.lastCategoryIndex) return std::nullopt;
+    const TargetApplies target = targetApplies(state);
+    if (target.kind == TargetKind::None) return std::nullopt;
+    const bool allSpending = target.kind == TargetKind::AllSpending;
 
     TargetStatus out;
     out.period = state.targetPeriod;
     out.allSpending = allSpending;
-    out.category = allSpending ? 0 : item + 1;
+    out.category = target.category;
     out.amount = state.targetAmount;
     const int month = spending.month;
     switch (state.targetPeriod) {

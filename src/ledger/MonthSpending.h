@@ -41,8 +41,8 @@ struct CalendarWeek {
 std::vector<CalendarWeek> calendarWeeks(int year, const MonthSpending& spending);
 
 // The spending target as the calendar holds it: the target's category (or all spending)
-// over the target's period. A target of 0 or less counts as none, and so does an item that
-// names neither a category nor all spending.
+// over the target's period (targetApplies). A target of 0 or less counts as none, and so
+// does one that names nothing.
 struct TargetStatus {
     TargetPeriod period = TargetPeriod::Day;
     bool allSpending = false;

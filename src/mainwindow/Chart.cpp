@@ -13,6 +13,7 @@
 #include "chart/ChartLibrary.h"
 #include "chart/SummaryChartView.h"
 #include "ledger/Numbers.h"
+#include "ledger/TargetRule.h"
 #include "mainwindow/BoxValues.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
@@ -98,22 +99,24 @@ void MainWindow::updateSummaryChart() {
     data.currencyWord = platform::fromUtf8(state.currencyUnit);
     // The target applies where the colouring after a summary looks at it: a monthly target
     // in the month view, a yearly one in the year view, never after a date range. A target
-    // category sits in row targetItem + 1; one without a total there gets a bar of 0 in
-    // its place, so that its target is drawn and said too.
+    // category sits in the row of its number; one without a total there gets a bar of 0 in
+    // its place, so that its target is drawn and said too. A target that names nothing is
+    // drawn nowhere.
     const bool matching = shownSummary != ShownSummary::DateRange &&
                           ((state.targetPeriod == ledger::TargetPeriod::Month &&
                             state.viewMode == ledger::ViewMode::Month) ||
                            (state.targetPeriod == ledger::TargetPeriod::Year &&
                             state.viewMode == ledger::ViewMode::Year));
-    const bool allSpending = state.targetItem == state.lastCategoryIndex + 1;
+    const ledger::TargetApplies target = ledger::targetApplies(state);
+    const bool allSpending = target.kind == ledger::TargetKind::AllSpending;
     const int targetRow =
-        matching && state.targetItem <= state.lastCategoryIndex ? state.targetItem + 1 : 0;
+        matching && target.kind == ledger::TargetKind::Category ? target.category : 0;
     for (int i = 1; i <= std::max<int>(state.rowCount, targetRow); ++i) {
         const bool shown = i <= state.rowCount && !rowCaptions[i]->text().isEmpty();
         const bool red = i <= state.rowCount && ui::textColor(rowCaptions[i]) == mainwindow::kRed;
         if (i == targetRow) {
             data.target = SummaryChartData::Target{state.targetAmount, data.bars.size()};
-            if (!shown) data.bars.append({categoryName(state.targetItem), 0, red});
+            if (!shown) data.bars.append({categoryName(target.category - 1), 0, red});
         }
         if (shown) {
             data.bars.append(

@@ -128,6 +128,21 @@ void MainWindow::selectAmount(int row) {
     box->setSelection(0, static_cast<int>(box->text().size()));
 }
 
+// After the category list changed, a shown day's rows name the categories their numbers
+// now stand for, as the day shows them when it is shown again. A summary's rows are summed
+// again by the next summary.
+void MainWindow::showRowCategoryNames() {
+    int m = 0;
+    int d = 0;
+    if (shownSummary != ShownSummary::None || state.viewMode != ledger::ViewMode::Day ||
+        !shownDate(m, d))
+        return;
+    for (int r = 1; r <= state.rowCount; ++r) {
+        const int code = state.itemCodes[m][d][r];
+        if (code != 0) rowCaptions[r]->setText(categoryName(code - 1));
+    }
+}
+
 QStringList MainWindow::categoryNames() const {
     QStringList names;
     for (int i = 0; i < categoryBox->count(); ++i) names.append(categoryBox->itemText(i));

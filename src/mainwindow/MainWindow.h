@@ -169,9 +169,8 @@ class MainWindow : public QMainWindow {
     bool loadLedger();
     // The same for files already read (as chosenLedgerName); their contents are taken over.
     bool loadLedger(ledger::LedgerReadResult& read);
-    void updateTargetLine();                  // targetLine from the target settings and categoryBox
-    void setTargetLine(const QString& item);  // targetLine with this item word
-    void updateTotalCaption();                // totalCaption from currencyUnit
+    void updateTargetLine();    // targetLine from the target settings and the category list
+    void updateTotalCaption();  // totalCaption from currencyUnit
     // fileListPanel and favoriteRowsPanel reach down to the bottom of the total line, in pixels.
     int panelHeight() const;
     // How the window came to have a ledger: loaded from its files, or made in the settings.
@@ -206,6 +205,7 @@ class MainWindow : public QMainWindow {
     QString categoryName(int position) const;
     // Replaces categoryBox's list, keeping the text its edit field shows.
     void fillCategories(const QStringList& names);
+    void showRowCategoryNames();  // the shown day's rows named from their category numbers
 
     // --- Amount entry and the total ---
     void onAmountChanged(int index);
@@ -230,6 +230,7 @@ class MainWindow : public QMainWindow {
     void showCategoryTotals();  // row i shows category i's total (empty when it is 0)
     void applyTargetColors();   // the monthly or yearly target after a summary
     void clearTargetColors();   // the total and every row caption black
+    void showTargetColors();    // what is shown coloured for the target as it is now
 
     // --- The year for spreadsheets, next year's ledger ---
     void exportYearCsv();  // asks where, then writes every entry of the year as CSV

@@ -40,13 +40,13 @@ void MainWindow::applySettings(bool newLedger) {
     categoryBox->setEditText(mainwindow::kCategoryHintAfterSettings);
 
     updateTotalCaption();
-    // One past the list (and its last entry, where the dialog lists 使ったお金) is all
-    // spending; beyond both the item is empty.
-    const int categories = static_cast<int>(state.categoryNames.size());
-    const int item = state.targetItem;
-    setTargetLine(item == categories || item == categories + 1 ? mainwindow::kAllSpending
-                                                               : categoryName(item));
+    // The target and the category list may have changed: the line, the shown day's row
+    // captions, the colours, an open chart and the calendar read them as a load would.
+    updateTargetLine();
+    showRowCategoryNames();
+    showTargetColors();
     if (newLedger) enableLedgerMenus(LedgerStart::Created);
+    updateSummaryChart();
     updateMonthCalendar();
     returnFromSettings();
 }

@@ -161,11 +161,6 @@ bool MainWindow::loadLedger(ledger::LedgerReadResult& read) {
 }
 
 void MainWindow::updateTargetLine() {
-    setTargetLine(state.targetItem == state.lastCategoryIndex + 1 ? mainwindow::kAllSpending
-                                                                  : categoryName(state.targetItem));
-}
-
-void MainWindow::setTargetLine(const QString& item) {
     QString period;
     switch (state.targetPeriod) {
         case ledger::TargetPeriod::Day:
@@ -180,8 +175,9 @@ void MainWindow::setTargetLine(const QString& item) {
         default:
             break;
     }
-    targetLine->setText(mainwindow::kTargetStart + period + mainwindow::kTargetOf + item +
-                        mainwindow::kTargetIs + fromUtf8(ledger::numberText(state.targetAmount)) +
+    targetLine->setText(mainwindow::kTargetStart + period + mainwindow::kTargetOf +
+                        ui::targetItemWord(state) + mainwindow::kTargetIs +
+                        fromUtf8(ledger::numberText(state.targetAmount)) +
                         fromUtf8(state.currencyUnit) + mainwindow::kTargetEnd);
 }
 

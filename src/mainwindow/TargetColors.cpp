@@ -6,6 +6,7 @@
 #include <array>
 
 #include "ledger/Numbers.h"
+#include "ledger/TargetRule.h"
 #include "mainwindow/AccessibleNames.h"
 #include "mainwindow/BoxValues.h"
 #include "mainwindow/MainWindow.h"
@@ -26,16 +27,17 @@ void MainWindow::checkDailyTarget() {
     bool totalRed = false;
     std::array<bool, ledger::kRows> rowRed{};
 
-    if (state.targetItem == state.lastCategoryIndex + 1) {
+    // A target that names nothing leaves everything black.
+    const ledger::TargetApplies target = ledger::targetApplies(state);
+    if (target.kind == ledger::TargetKind::AllSpending) {
         totalRed = mainwindow::amountOf(totalLine->text()) > state.targetAmount;
-    } else if (state.targetItem <= state.lastCategoryIndex) {
-        const QString name = categoryName(state.targetItem);
+    } else if (target.kind == ledger::TargetKind::Category) {
+        const QString name = categoryName(target.category - 1);
         for (int i = 1; i <= rows && !name.isEmpty(); ++i) {
             rowRed[i] = rowCaptions[i]->text() == name &&
                         mainwindow::amountOf(amountBoxes[i]->text()) > state.targetAmount;
         }
     }
-    // A targetItem beyond all spending names nothing: everything is black.
 
     ui::setTextColor(totalLine, totalRed ? mainwindow::kRed : mainwindow::kBlack);
     for (int i = 1; i <= rows; ++i) {
@@ -45,9 +47,9 @@ void MainWindow::checkDailyTarget() {
 }
 
 // After the monthly, closing-day and yearly summaries: row i shows category number i, so a
-// category target looks at row targetItem + 1. A monthly target counts in the month view,
-// a yearly one in the year view; everything else stays black. A target category without a
-// row (fewer rows shown) and a targetItem that names no category colour nothing.
+// category target looks at the row of its category. A monthly target counts in the month
+// view, a yearly one in the year view; everything else stays black. A target category
+// without a row (fewer rows shown) and a target that names nothing colour nothing.
 void MainWindow::applyTargetColors() {
     const int rows = state.rowCount;
     bool totalRed = false;
@@ -58,10 +60,11 @@ void MainWindow::applyTargetColors() {
                           (state.targetPeriod == ledger::TargetPeriod::Year &&
                            state.viewMode == ledger::ViewMode::Year);
     if (matching) {
-        if (state.targetItem == state.lastCategoryIndex + 1) {
+        const ledger::TargetApplies target = ledger::targetApplies(state);
+        if (target.kind == ledger::TargetKind::AllSpending) {
             totalRed = mainwindow::amountOf(totalLine->text()) > state.targetAmount;
-        } else if (state.targetItem <= state.lastCategoryIndex) {
-            const int r = state.targetItem + 1;
+        } else if (target.kind == ledger::TargetKind::Category) {
+            const int r = target.category;
             if (r <= rows && mainwindow::amountOf(amountBoxes[r]->text()) > state.targetAmount)
                 redRow = r;
         }
@@ -72,6 +75,27 @@ void MainWindow::applyTargetColors() {
         ui::setTextColor(rowCaptions[i], i == redRow ? mainwindow::kRed : mainwindow::kBlack);
     }
     sayTargetColors();
+}
+
+// The check of what is shown: a summary's after a summary, the daily one in the day view,
+// where a target for a month or a year colours nothing.
+void MainWindow::showTargetColors() {
+    switch (shownSummary) {
+        case ShownSummary::Month:
+        case ShownSummary::ClosingDay:
+        case ShownSummary::Year:
+            applyTargetColors();
+            return;
+        case ShownSummary::DateRange:
+            clearTargetColors();
+            return;
+        case ShownSummary::None:
+            break;
+    }
+    if (state.targetPeriod == ledger::TargetPeriod::Day && state.viewMode == ledger::ViewMode::Day)
+        checkDailyTarget();
+    else
+        clearTargetColors();
 }
 
 // Red says that what is shown exceeds the target; after a date-range summary no target

@@ -22,6 +22,7 @@
 #include "ledger/Cp932.h"
 #include "ledger/LedgerFiles.h"
 #include "ledger/Numbers.h"
+#include "ledger/TargetRule.h"
 #include "platform/Accessible.h"
 #include "platform/Fonts.h"
 #include "platform/InputBoxes.h"
@@ -419,8 +420,8 @@ void SettingsDialog::fillFromLedger() {
     targetPeriodBox->setEditText(
         targetPeriodBox->itemText(static_cast<int>(state.targetPeriod)));  // empty beyond the list
     targetItemBox->setCurrentIndex(-1);
-    targetItemBox->setEditText(targetItemBox->itemText(state.targetItem));
-    targetForAllSpending = state.targetItem == state.lastCategoryIndex + 1;
+    targetItemBox->setEditText(ui::targetItemWord(state));
+    targetForAllSpending = ledger::targetApplies(state).kind == ledger::TargetKind::AllSpending;
 
     {
         const QSignalBlocker quiet(currencyBox);
@@ -451,7 +452,8 @@ void SettingsDialog::chooseTargetPeriod(int index) {
 void SettingsDialog::chooseTargetItem(int index) {
     if (index < 0) return;
     state.targetItem = static_cast<uint8_t>(index);
-    targetForAllSpending = index == targetItemBox->count() - 1;
+    targetForAllSpending =
+        ledger::targetApplies(index, categoryList->count()).kind == ledger::TargetKind::AllSpending;
 }
 
 void SettingsDialog::onTargetAmountFocusLost() {
@@ -589,7 +591,7 @@ void SettingsDialog::confirm() {
     state.autoLoad = autoLoad;
     // Category numbers are positions and are not renumbered, but all spending is one past
     // the last category, wherever that now is.
-    if (targetForAllSpending) state.targetItem = static_cast<uint8_t>(categoryList->count());
+    if (targetForAllSpending) state.targetItem = ledger::allSpendingItem(categoryList->count());
     // The ledger gets the currency word the dialog shows, also when the box was never
     // changed (a new ledger's dialog shows 円 whatever the previous ledger had).
     updateCurrency();

@@ -5,11 +5,17 @@
 #include <QString>
 
 #include "ledger/LedgerNames.h"
+#include "ledger/TargetRule.h"
 
 namespace ui {
 
 // The target item past the last category: the whole of the spending.
 inline const QString kAllSpending = QStringLiteral("使ったお金");
+
+// The item of the ledger's target line: a category's name, 使ったお金, or empty for none.
+inline QString targetItemWord(const ledger::LedgerState& state) {
+    return QString::fromStdString(ledger::targetItemWord(state, kAllSpending.toStdString()));
+}
 
 // The currency words that all mean yen: the total caption then shows "合計 ￥".
 inline const QString kYenWords[] = {QStringLiteral("￥"), QStringLiteral("\\"),

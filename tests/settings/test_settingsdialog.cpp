@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 #include <memory>
 
+#include "calendar/MonthView.h"
 #include "ledger/LedgerFiles.h"
 #include "ledger/LedgerState.h"
 #include "mainwindow/MainWindow.h"
@@ -251,6 +252,8 @@ class TestSettingsDialog : public QObject {
     void targetLine_itemWordFromCombo2();
     void target_allSpendingStaysAllSpending_data();
     void target_allSpendingStaysAllSpending();
+    void target_keepsPositionAndReadsAlikeEverywhere_data();
+    void target_keepsPositionAndReadsAlikeEverywhere();
     void fileName_forbiddenCharactersRefused_data();
     void fileName_forbiddenCharactersRefused();
     void fileName_pastedCharactersCleaned();
@@ -953,7 +956,8 @@ void TestSettingsDialog::targetLine_itemWordFromCombo2_data() {
     QTest::newRow("year, second") << 2 << 1 << "目標：１年の光熱費は100円以内におさえるぞ！";
     QTest::newRow("all spending entry")
         << 1 << 2 << "目標：月の使ったお金は100円以内におさえるぞ！";
-    QTest::newRow("one past Combo2") << 1 << 3 << "目標：月の使ったお金は100円以内におさえるぞ！";
+    // Past 使ったお金 the target names nothing, as the line of the loaded ledger says.
+    QTest::newRow("one past Combo2") << 1 << 3 << "目標：月のは100円以内におさえるぞ！";
     QTest::newRow("beyond") << 1 << 4 << "目標：月のは100円以内におさえるぞ！";
     QTest::newRow("unknown period") << 5 << 0 << "目標：の食費は100円以内におさえるぞ！";
 }
@@ -1026,6 +1030,103 @@ void TestSettingsDialog::target_allSpendingStaysAllSpending() {
     MainWindow next(again);
     next.startUp();
     QCOMPARE(next.findChild<QLabel*>(QStringLiteral("Label7"))->text(), line);
+}
+
+void TestSettingsDialog::target_keepsPositionAndReadsAlikeEverywhere_data() {
+    QTest::addColumn<int>("removed");  // the first names of a, b, c, d removed
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("colors");    // red of the total, then of rows 1 and 2
+    QTest::addColumn<QString>("captions");  // rows 1 and 2
+    QTest::addColumn<QString>("calendar");  // the month calendar's target, the day over it
+    // The target stays on position 3: d, then all spending (one past b, c, d), then nothing.
+    QTest::newRow("none removed") << 0 << "目標：1日のdは100円以内におさえるぞ！"
+                                  << "black red black"
+                                  << "d|c"
+                                  << "目標：1日のdは100円以内　超えた日 1日|over";
+    QTest::newRow("a removed") << 1 << "目標：1日の使ったお金は100円以内におさえるぞ！"
+                               << "red black black"
+                               << "|d"
+                               << "目標：1日の使ったお金は100円以内　超えた日 1日|over";
+    QTest::newRow("a and b removed") << 2 << "目標：1日のは100円以内におさえるぞ！"
+                                     << "black black black"
+                                     << "|"
+                                     << "|";
+}
+
+// Categories a, b, c, d with a daily target of 100 on d; the day holds 150 on d and 30 on c.
+// Names removed in the dialog leave the target on its position: after 更新＆ＯＫ the target
+// line, the row captions and the colours say what they say once the ledger is saved and
+// opened again, and the month calendar holds the same target against the day.
+void TestSettingsDialog::target_keepsPositionAndReadsAlikeEverywhere() {
+    QFETCH(int, removed);
+    QFETCH(QString, line);
+    QFETCH(QString, colors);
+    QFETCH(QString, captions);
+    QFETCH(QString, calendar);
+    Fixture f;
+    ledger::LedgerState saved = savedLedger();
+    saved.currencyUnit = "円";
+    saved.targetPeriod = ledger::TargetPeriod::Day;
+    saved.targetItem = 3;
+    saved.targetAmount = 100;
+    saved.itemCodes[6][15][1] = 4;
+    saved.itemAmounts[6][15][1] = 150;
+    saved.itemCodes[6][15][2] = 3;
+    saved.itemAmounts[6][15][2] = 30;
+    Fixture::writeLedger(saved, {"a", "b", "c", "d"}, 1, "household");
+    f.start();
+    QCOMPARE(f.control<QLabel>(QStringLiteral("Label7"))->text(),
+             QStringLiteral("目標：1日のdは100円以内におさえるぞ！"));
+
+    auto shown = [&f](QWidget* window) {
+        auto red = [](const QLabel* label) {
+            return label->palette().color(QPalette::WindowText) == QColor(255, 0, 0)
+                       ? QStringLiteral("red")
+                       : QStringLiteral("black");
+        };
+        const calendar::MonthView month =
+            calendar::monthView(f.state, 2023, 6, QDate(2023, 6, 15), 15);
+        int day = 0;
+        while (month.cells[day].day != 15) ++day;
+        auto* row1 = window->findChild<QLabel*>(QStringLiteral("Label(1)"));
+        auto* row2 = window->findChild<QLabel*>(QStringLiteral("Label(2)"));
+        return QStringList{window->findChild<QLabel*>(QStringLiteral("Label7"))->text(),
+                           red(window->findChild<QLabel*>(QStringLiteral("Label4"))) +
+                               QLatin1Char(' ') + red(row1) + QLatin1Char(' ') + red(row2),
+                           row1->text() + QLatin1Char('|') + row2->text(),
+                           month.target + (month.cells[day].overTarget ? "|over" : "|")};
+    };
+    QCOMPARE(shown(f.main.get()),
+             (QStringList{QStringLiteral("目標：1日のdは100円以内におさえるぞ！"),
+                          QStringLiteral("black red black"), QStringLiteral("d|c"),
+                          QStringLiteral("目標：1日のdは100円以内　超えた日 1日|over")}));
+
+    SettingsDialog* d = f.open();
+    auto* list = dialogControl<QListWidget>(d, "List1");
+    for (int i = 0; i < removed; ++i) {
+        clickItem(list, 0);
+        doubleClickItem(list, 0);
+    }
+    QCOMPARE(list->count(), 4 - removed);
+    QTest::mouseClick(dialogControl<QPushButton>(d, "Command1"), Qt::LeftButton);
+    QVERIFY(f.gone());
+    const QStringList expected{line, colors, captions, calendar};
+    QCOMPARE(shown(f.main.get()), expected);
+
+    // Saved, then opened again from the file list, which builds the line and rows anew.
+    QTest::mouseClick(f.control<QPushButton>(QStringLiteral("Command5")), Qt::LeftButton);
+    takeShown();
+    f.control<QLabel>(QStringLiteral("Label7"))->clear();
+    f.control<QAction>(QStringLiteral("menu4"))->trigger();
+    auto* files = f.control<QListWidget>(QStringLiteral("File1"));
+    const QList<QListWidgetItem*> found =
+        files->findItems(QStringLiteral("household.kzd"), Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                      files->visualItemRect(found.first()).center());
+    QTest::mouseClick(f.control<QPushButton>(QStringLiteral("Command3")), Qt::LeftButton);
+    QVERIFY(takeShown().isEmpty());
+    QCOMPARE(shown(f.main.get()), expected);
 }
 
 void TestSettingsDialog::fileName_forbiddenCharactersRefused_data() {
