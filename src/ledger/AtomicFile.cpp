@@ -28,6 +28,29 @@ std::atomic<int> failFolderSync{0};
 std::atomic<int> killAfter{-1};
 // Temporary files after whose writing a replacement kills its process; 0 when unarmed.
 std::atomic<int> killAfterWritten{0};
+// By kind of flush: the flushes until one fails (0 when unarmed) and its errno value.
+std::atomic<int> syncsBeforeFailure[3]{};
+std::atomic<int> syncFailure[3]{};
+// The renames into place until one fails (0 when unarmed) and its errno value.
+std::atomic<int> renamesBeforeFailure{0};
+std::atomic<int> renameFailure{0};
+
+// True, with errno set, when this is the step a test asked to fail.
+bool failsHere(std::atomic<int>& stepsBeforeFailure, const std::atomic<int>& error) {
+    if (stepsBeforeFailure.load() <= 0 || stepsBeforeFailure.fetch_sub(1) != 1) return false;
+    errno = error.load();
+    return true;
+}
+
+bool syncFailsHere(testing::FileSync sync) {
+    const auto kind = static_cast<std::size_t>(sync);
+    return failsHere(syncsBeforeFailure[kind], syncFailure[kind]);
+}
+
+int renameIntoPlace(const std::string& from, const std::string& to) {
+    if (failsHere(renamesBeforeFailure, renameFailure)) return -1;
+    return rename(from.c_str(), to.c_str());
+}
 
 constexpr const char* kNotDurable =
     "新しいファイルに置き換えましたが、まだディスクに書き込まれていないかもしれません";
@@ -445,7 +468,7 @@ std::string writeTemporary(const std::string& path, std::string_view bytes, bool
     };
     if (hadOld) fchmod(fd, old.st_mode & 07777);
     if (!writeAll(fd, bytes, true)) return fail(errno);
-    if (fsync(fd) != 0) return fail(errno);
+    if (syncFailsHere(testing::FileSync::Temporary) || fsync(fd) != 0) return fail(errno);
     if (close(fd) != 0) {
         int error = errno;
         unlink(tempPath.c_str());
@@ -467,13 +490,15 @@ std::string writeJournal(const std::string& folder, const std::string& journal,
                          const std::vector<JournalEntry>& entries) {
     const int fd = open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return errno == EEXIST ? std::string(kUnfinished) : writeFailureReason(errno);
-    bool written = writeAll(fd, journalText(entries), false) && fsync(fd) == 0;
+    bool written = writeAll(fd, journalText(entries), false) &&
+                   !syncFailsHere(testing::FileSync::Journal) && fsync(fd) == 0;
     int error = written ? 0 : errno;
     if (close(fd) != 0 && written) {
         written = false;
         error = errno;
     }
-    if (written && !syncFolder(folder, false)) {
+    if (written &&
+        (syncFailsHere(testing::FileSync::JournalFolderEntry) || !syncFolder(folder, false))) {
         written = false;
         error = errno;
     }
@@ -550,7 +575,7 @@ std::string replaceFile(const std::string& linkOrPath, std::string_view bytes) {
     std::string tempPath;
     if (std::string reason = writeTemporary(path, bytes, hadOld, old, tempPath); !reason.empty())
         return reason;
-    if (rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (renameIntoPlace(tempPath, path) != 0) {
         int error = errno;
         unlink(tempPath.c_str());
         return renameFailureReason(error);
@@ -630,7 +655,7 @@ ReplaceFailure replaceFiles(const std::vector<FileReplacement>& given) {
     stopHereIfAsked(0);
     for (std::size_t done = 0; done < files.size(); ++done) {
         const std::size_t i = files.size() - 1 - done;
-        if (rename(temporaries[i].c_str(), files[i].path.c_str()) != 0) {
+        if (renameIntoPlace(temporaries[i], files[i].path) != 0) {
             const int error = errno;
             if (done == 0) {
                 // Nothing is replaced yet: the unit is given up and the old files stay.
@@ -748,6 +773,14 @@ std::string journalText(const std::vector<std::pair<std::string, std::string>>& 
     std::vector<JournalEntry> named;
     for (const auto& [temporary, target] : entries) named.push_back({temporary, target});
     return ledger::journalText(named);
+}
+void failNextFileSync(FileSync sync, int error, int nth) {
+    syncFailure[static_cast<std::size_t>(sync)] = error;
+    syncsBeforeFailure[static_cast<std::size_t>(sync)] = nth;
+}
+void failNextRename(int nth, int error) {
+    renameFailure = error;
+    renamesBeforeFailure = nth;
 }
 }  // namespace testing
 

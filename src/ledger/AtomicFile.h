@@ -108,6 +108,14 @@ namespace testing {
 void failNextWriteAfter(std::size_t bytes);
 // Makes the next flush of a folder after a rename fail with this errno value.
 void failNextFolderSync(int error);
+// The flushes before a replacement is decided: of a temporary file, of the journal, and
+// of the folder that holds the journal's name.
+enum class FileSync { Temporary, Journal, JournalFolderEntry };
+// Makes the nth next flush of this kind (1: the next one) fail with this errno value.
+void failNextFileSync(FileSync sync, int error, int nth = 1);
+// Makes the nth next rename of a temporary file into place by replaceFile or replaceFiles
+// (1: the next one) fail with this errno value.
+void failNextRename(int nth, int error);
 // Makes the next replaceFiles kill its own process with SIGKILL once it has renamed this
 // many files into place (0: just after its journal is on disk). For tests in a child.
 void killAfterRenames(int renames);

@@ -1,13 +1,16 @@
 // Dated backups: the names of a backup pair written and read back, which backups the
 // retention keeps (the last 24 hours up to 50, the newest of each of 60 days, the newest
-// of each month), and what a keeping killed half-way leaves.
+// of each month), what a keeping killed half-way leaves, and the backups a save takes in a
+// real folder: pruned by whole pairs, and of the files behind symbolic links.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QtTest>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "ledger/AtomicFile.h"
 #include "ledger/BackupRetention.h"
@@ -44,6 +47,22 @@ QStringList every(int step, int count, const QString& newest) {
     return out;
 }
 
+// The ledger's two files replaced as a save replaces them (new files renamed over the old
+// ones, which a backup may still name), the data file modified at this local time.
+void saveAt(const QString& localTime, const QByteArray& data, const QByteArray& settings) {
+    QCOMPARE(replaceFile("household_L", settings.toStdString()), std::string());
+    QCOMPARE(replaceFile("household.kzd", data.toStdString()), std::string());
+    const QDateTime t = QDateTime::fromString(localTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const timespec at{static_cast<time_t>(t.toSecsSinceEpoch()), 0};
+    const timespec times[2] = {at, at};
+    QCOMPARE(utimensat(AT_FDCWD, "household.kzd", times, 0), 0);
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 class TestBackups : public QObject {
@@ -60,6 +79,8 @@ class TestBackups : public QObject {
     void equalStampsLaterIsNewer();
     void killedKeepingIsTidiedAndItsHalfNotListed_data();
     void killedKeepingIsTidiedAndItsHalfNotListed();
+    void backupsBeforeSavesArePrunedByWholePairs();
+    void backupOfLinkedFilesHoldsTheFiles();
 };
 
 void TestBackups::fileNames_data() {
@@ -173,6 +194,13 @@ void TestBackups::retention_data() {
         << "2026-06-10 12:00:00"
         << QStringList{"2024-11-30 23:00:00", "2025-01-15 12:00:00", "2025-02-28 08:00:00",
                        "2010-07-04 07:04:00"};
+    QTest::newRow("the newest of each month, the same months of two years")
+        << QStringList{"2026-01-20 10:00:00", "2026-01-05 10:00:00", "2025-12-31 23:00:00",
+                       "2025-12-01 08:00:00", "2025-01-31 09:00:00", "2025-01-02 09:00:00",
+                       "2024-12-24 20:00:00"}
+        << "2026-06-10 12:00:00"
+        << QStringList{"2026-01-20 10:00:00", "2025-12-31 23:00:00", "2025-01-31 09:00:00",
+                       "2024-12-24 20:00:00"};
     QTest::newRow("the last 24 hours across the year end")
         << QStringList{"2026-12-31 23:00:00", "2026-12-31 01:00:00", "2026-12-31 00:00:00",
                        "2026-12-30 23:59:59"}
@@ -277,6 +305,49 @@ void TestBackups::killedKeepingIsTidiedAndItsHalfNotListed() {
     QCOMPARE(keepBackupPair("household", "data 3", "settings 3", time, time), std::string());
     QCOMPARE(listBackupPairs("household").size(), std::size_t{2});
     if (halfLeft) QCOMPARE(fileBytes(half), QByteArray("settings 2"));
+}
+
+// Before each save the files on disk become a backup, and the retention runs on the real
+// folder: of three saves in one month long ago only the newest is kept, and of the others
+// both halves go.
+void TestBackups::backupsBeforeSavesArePrunedByWholePairs() {
+    WorkingFolder folder;
+    const BackupTime now{2026, 6, 10, 12, 0, 0};
+    const QStringList saves = {"2026-01-05 10:00:00", "2026-01-10 10:00:00", "2026-01-20 10:00:00"};
+    for (int i = 0; i < saves.size(); ++i) {
+        saveAt(saves[i], "data " + QByteArray::number(i), "settings " + QByteArray::number(i));
+        QCOMPARE(backUpLedgerFiles("household", now), std::string());
+    }
+    const QDir backups(QStringLiteral("backups/household"));
+    QCOMPARE(backups.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{"2026-01-20 100000.kzd", "2026-01-20 100000_L"}));
+    QCOMPARE(fileBytes(backups.filePath("2026-01-20 100000.kzd")), QByteArray("data 2"));
+    QCOMPARE(fileBytes(backups.filePath("2026-01-20 100000_L")), QByteArray("settings 2"));
+}
+
+// Ledger files that are symbolic links (into a synced folder, say) are kept as the files
+// they lead to, not as links: the backup is a file of its own, listed, and a save through
+// the links leaves it as it was.
+void TestBackups::backupOfLinkedFilesHoldsTheFiles() {
+    WorkingFolder folder;
+    QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
+    writeBytes(QStringLiteral("elsewhere/household.kzd"), "data 1");
+    writeBytes(QStringLiteral("elsewhere/household_L"), "settings 1");
+    QCOMPARE(symlink("elsewhere/household.kzd", "household.kzd"), 0);
+    QCOMPARE(symlink("elsewhere/household_L", "household_L"), 0);
+
+    const BackupTime now = localBackupTime(std::time(nullptr));
+    QCOMPARE(backUpLedgerFiles("household", now), std::string());
+    const std::vector<BackupPair> pairs = listBackupPairs("household");
+    QCOMPARE(pairs.size(), std::size_t{1});
+    QVERIFY(isRegularFile(pairs[0].dataPath));
+    QVERIFY(isRegularFile(pairs[0].settingsPath));
+
+    QCOMPARE(replaceFile("household.kzd", "data 2"), std::string());
+    QCOMPARE(replaceFile("household_L", "settings 2"), std::string());
+    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), QByteArray("data 2"));
+    QCOMPARE(fileBytes(QString::fromStdString(pairs[0].dataPath)), QByteArray("data 1"));
+    QCOMPARE(fileBytes(QString::fromStdString(pairs[0].settingsPath)), QByteArray("settings 1"));
 }
 
 QTEST_APPLESS_MAIN(TestBackups)

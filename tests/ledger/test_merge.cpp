@@ -482,10 +482,12 @@ void TestMerge::conflictShowsBothDays() {
 }
 
 void TestMerge::contentsOfTheState() {
-    // What the files would hold, taken from the state, gives the same bytes back.
+    // What the files would hold, taken from the state, gives the same bytes back; every
+    // setting differs from its default, the leap-year flag too.
     LedgerState m;
     fillDaysInMonth(m);
     m.ledgerName = "家計簿";
+    m.leapYear = 1;
     m.itemCodes[2][29][10] = 3;
     m.itemAmounts[2][29][10] = 1550.5f;
     m.itemCodes[0][0][1] = 9;  // scratch of the summaries: in no file
@@ -508,6 +510,17 @@ void TestMerge::contentsOfTheState() {
     applyLedgerFiles(back, year);
     QCOMPARE(formatLedgerData(back), formatLedgerData(m));
     QCOMPARE(formatLedgerSettings(back, year.categories), formatLedgerSettings(m, categories));
+
+    // Merged with a day saved elsewhere, the ledger stays a leap year.
+    LedgerFileContents onDisk;
+    FileError error;
+    QVERIFY(parseLedgerData(formatLedgerData(m), onDisk, error));
+    QVERIFY(parseLedgerSettings(formatLedgerSettings(m, categories), onDisk, error));
+    LedgerFileContents theirs = onDisk;
+    theirs.dayMemos[5][5] = "よそで";
+    const MergeResult result = mergeLedgers(onDisk, year, theirs);
+    QCOMPARE(conflictNames(result), QStringList{});
+    QCOMPARE(differences(result.merged, theirs), QStringList{});
 }
 
 QTEST_APPLESS_MAIN(TestMerge)

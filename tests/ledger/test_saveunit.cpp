@@ -1,6 +1,7 @@
 // The two files of a ledger saved as one unit: processes killed at every step of a save
 // and at random moments, then the files read back (never one old and one new), journals
-// cut short, blocked or crafted, and a folder that cannot be flushed after the renames.
+// cut short, blocked or crafted, flushes and renames that fail, and a folder that cannot be
+// flushed after the renames.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -201,15 +202,29 @@ class TestSaveUnit : public QObject {
         QCOMPARE(hiddenFiles(), QStringList());  // the next save leaves nothing behind
     }
 
-    // Either file refused or failing: neither is replaced, both flags stay set.
+    // Either file refused or failing, or a flush failing before the journal is on disk:
+    // neither is replaced, both flags stay set, and the next read finds the old files.
     void failureBeforeTheJournalReplacesNothing_data() {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("data file's write fails") << "write";
-        QTest::newRow("settings file is a folder") << "folder";
-        QTest::newRow("too many categories") << "categories";
+        QTest::addColumn<QString>("file");
+        QTest::newRow("data file's write fails") << "write"
+                                                 << "household.kzd";
+        QTest::newRow("settings file is a folder") << "folder"
+                                                   << "household_L";
+        QTest::newRow("too many categories") << "categories"
+                                             << "household_L";
+        QTest::newRow("data file's flush fails") << "data flush"
+                                                 << "household.kzd";
+        QTest::newRow("settings file's flush fails") << "settings flush"
+                                                     << "household_L";
+        QTest::newRow("journal's flush fails") << "journal flush"
+                                               << "household.kzd";
+        QTest::newRow("flush of the journal's name fails") << "journal name"
+                                                           << "household.kzd";
     }
     void failureBeforeTheJournalReplacesNothing() {
         QFETCH(QString, fault);
+        QFETCH(QString, file);
         saveGeneration(1);
         const QByteArray data = fileBytes("household.kzd");
         const QByteArray settings = fileBytes("household_L");
@@ -222,14 +237,53 @@ class TestSaveUnit : public QObject {
             QVERIFY(QDir().mkdir("household_L"));
         }
         if (fault == "categories") categories.resize(11, "c");
+        // The data file's temporary file is written first.
+        if (fault == "data flush") testing::failNextFileSync(testing::FileSync::Temporary, EIO);
+        if (fault == "settings flush")
+            testing::failNextFileSync(testing::FileSync::Temporary, EIO, 2);
+        if (fault == "journal flush") testing::failNextFileSync(testing::FileSync::Journal, EIO);
+        if (fault == "journal name")
+            testing::failNextFileSync(testing::FileSync::JournalFolderEntry, EIO);
         m->dataDirty = m->settingsDirty = true;
         const SaveResult result = saveLedgerFiles(*m, categories);
         QVERIFY(!result.ok);
-        QCOMPARE(QString::fromStdString(result.error.file),
-                 fault == "write" ? "household.kzd" : "household_L");
+        QCOMPARE(QString::fromStdString(result.error.file), file);
         QVERIFY(m->dataDirty && m->settingsDirty);
         QCOMPARE(fileBytes("household.kzd"), data);
         if (fault != "folder") QCOMPARE(fileBytes("household_L"), settings);
+        QCOMPARE(hiddenFiles(), QStringList());
+        if (fault != "folder") QCOMPARE(generationOnDisk(), 1);
+    }
+
+    // A rename into place that fails: when it is the first, nothing was replaced, and the
+    // save reported as failed leaves no journal that the next read would finish; when one
+    // file is in place already, the journal stays and the next read finishes the save.
+    void failedRename_data() {
+        QTest::addColumn<int>("nth");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("nextRead");
+        // The settings file is renamed first.
+        QTest::newRow("first rename: nothing replaced") << 1 << "household_L" << 1;
+        QTest::newRow("second rename: the journal finishes it") << 2 << "household.kzd" << 2;
+    }
+    void failedRename() {
+        QFETCH(int, nth);
+        QFETCH(QString, file);
+        QFETCH(int, nextRead);
+        saveGeneration(1);
+        auto m = freshLedger();
+        std::vector<std::string> categories;
+        setGeneration(*m, 2, categories);
+        m->dataDirty = m->settingsDirty = true;
+        testing::failNextRename(nth, EIO);
+        const SaveResult result = saveLedgerFiles(*m, categories);
+        QVERIFY(!result.ok);
+        QCOMPARE(QString::fromStdString(result.error.file), file);
+        QCOMPARE(QString::fromStdString(result.error.reason),
+                 QString("ファイルを置き換えられません"));
+        QVERIFY(m->dataDirty && m->settingsDirty);
+        QCOMPARE(QFile::exists(".household.kzd.journal"), nth > 1);
+        QCOMPARE(generationOnDisk(), nextRead);
         QCOMPARE(hiddenFiles(), QStringList());
     }
 
