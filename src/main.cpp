@@ -91,16 +91,19 @@ int main(int argc, char** argv) {
     MainWindow window(state);
     Entered entered = entering.get();
     const platform::LedgerFolder& folder = entered.folder;
+    // The session may end while a message of the start is shown: its box closes, and the
+    // program ends as at any session end.
+    const auto sessionEnded = [] { return platform::SessionEnd::requestedOnce(); };
     if (!folder.lock) {
         tell(folder.error);
-        return 1;
+        return sessionEnded() ? 0 : 1;
     }
     if (!commandLine.fileProblem.isEmpty()) tell(commandLine.fileProblem);
+    if (sessionEnded()) return 0;
     window.keepRecoveryCopies();
     window.followDiskChanges();
     window.startUp(givenLedger, &*entered.files);
-    // The session may have ended while a message of the start was shown.
-    if (window.endingForSession) return 0;
+    if (sessionEnded()) return 0;
 #ifdef MIRUTE_FIRST_PAINT_PROBE
     FirstPaint probe;
     window.installEventFilter(&probe);

@@ -232,6 +232,7 @@ void MainWindow::offerRecoveryCopy(const QString& path, bool unsavedLedger) {
         if (!unsavedLedger) mergeChangesSince(copy->baseDataBytes, copy->baseSettingsBytes);
         return;
     }
+    if (endingForSession) return;  // nobody answered: the copy is offered at the next start
     // Declined: kept among the ledger's backups, so that nothing typed is ever deleted.
     const std::string failed = ledger::keepBackupPair(name, copy->dataBytes, copy->settingsBytes,
                                                       backupTimeOf(writtenAt(path)),

@@ -16,6 +16,14 @@ namespace {
 int signalPipe[2] = {-1, -1};
 bool endRequested = false;
 
+// Whoever follows the end (the main window writes its recovery copy) has done so when the
+// signal returns; then the loop of every box still open ends, and the main loop with it.
+void endProgram(SessionEnd& end) {
+    endRequested = true;
+    emit end.requested();
+    QCoreApplication::exit(0);
+}
+
 // Only what is safe in a signal handler: one byte into the pipe.
 void onSignal(int) {
     const char byte = 1;
@@ -38,8 +46,7 @@ SessionEnd::SessionEnd() {
             char bytes[16];
             while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
             }
-            endRequested = true;
-            emit requested();
+            endProgram(*this);
         });
         struct sigaction action = {};
         action.sa_handler = onSignal;
@@ -50,8 +57,7 @@ SessionEnd::SessionEnd() {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
             manager.setRestartHint(QSessionManager::RestartNever);
-            endRequested = true;
-            emit requested();
+            endProgram(*this);
         });
     }
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -187,6 +188,8 @@ class TestRecovery : public QObject {
     void copyOfASavedLedgerIsNotOfferedAsANewOne();
     void saveKeepsThePreviousPair();
     void unwritableBackupIsSaidOnceAndTheSaveGoesOn();
+    void fullYearEndsQuicklyAtSigterm_data();
+    void fullYearEndsQuicklyAtSigterm();
 
   private:
     QTemporaryDir stateHome;
@@ -791,6 +794,61 @@ void TestRecovery::unwritableBackupIsSaidOnceAndTheSaveGoesOn() {
     shown = takeShown();
     QCOMPARE(shown.size(), 1);  // said once
     QCOMPARE(shown[0].text, QStringLiteral("ファイル名「household」で保存しました"));
+}
+
+// A full year, 366 days of ten rows with a memo on each, typed into and ended by SIGTERM,
+// also while the save question is open: the copy is written and the program gone well
+// within what a session manager waits (about 10 ms here; 500 ms leaves room for a loaded
+// machine).
+void TestRecovery::fullYearEndsQuicklyAtSigterm_data() {
+    QTest::addColumn<QString>("then");  // what the child does after typing
+    QTest::newRow("typed") << QString();
+    QTest::newRow("during the save question") << "--open";
+}
+
+void TestRecovery::fullYearEndsQuicklyAtSigterm() {
+    QFETCH(QString, then);
+    MainWindowFixture f;
+    ledger::LedgerState m;
+    ledger::fillDaysInMonth(m);
+    m.ledgerName = "household";
+    m.startRowCount = 10;
+    m.currencyUnit = "円";
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= ledger::kDaysInMonth[month]; ++day) {
+            for (int row = 1; row <= 10; ++row) {
+                m.itemCodes[month][day][row] = 1 + row % 2;
+                m.itemAmounts[month][day][row] = static_cast<float>(month * 1000 + day * 10 + row);
+            }
+            m.dayMemos[month][day] = "スーパーで買い物、ポイント2倍。\r\n夕方に電気代 12,800円";
+        }
+    MainWindowFixture::writeLedger(m, {"食費", "光熱費"});
+
+    QProcess child;
+    child.setWorkingDirectory(QDir::currentPath());
+    QStringList arguments{QStringLiteral("--typing-child")};
+    if (!then.isEmpty()) arguments << then;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForReadyRead(20000));
+    QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("typed"));
+    QElapsedTimer ending;
+    ending.start();
+    ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
+    QVERIFY(child.waitForFinished(20000));
+    const qint64 ms = ending.elapsed();
+    qInfo("ended %lld ms after SIGTERM", ms);
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(ms < 500, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    const std::optional<ledger::RecoveryCopy> copy =
+        ledger::parseRecoveryCopy(bytes(copyPath()).toStdString());
+    QVERIFY(copy);
+    const ledger::LedgerReadResult read = ledger::readRecoveryCopy(*copy);
+    QVERIFY(read.contents);
+    QCOMPARE(read.contents->itemAmounts[6][15][1], 4321.0f);
+    QCOMPARE(read.contents->itemAmounts[12][31][10], m.itemAmounts[12][31][10]);
+    QCOMPARE(read.contents->dayMemos[12][31], m.dayMemos[12][31]);
 }
 
 int main(int argc, char** argv) {

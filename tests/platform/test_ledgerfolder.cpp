@@ -22,8 +22,10 @@
 
 #include "ledger/LedgerFiles.h"
 #include "ledger/LedgerState.h"
+#include "ledger/Recovery.h"
 #include "platform/CommandLine.h"
 #include "platform/LedgerFolder.h"
+#include "platform/RecoveryFiles.h"
 
 namespace {
 
@@ -305,27 +307,90 @@ class TestLedgerFolder : public QObject {
                  QStringList{"help.txt"});
     }
 
-    // SIGTERM while a message of the start is still open (here: the ledger the startup file
-    // names cannot be read) ends the program, without waiting for the box.
-    void sigtermDuringAStartMessageEnds() {
+    // SIGTERM, SIGHUP or SIGINT while a box of the start is open, before any ledger is shown,
+    // ends the program at once, with 0 as at any session end: the box that says the
+    // folder is in use, the one about a file given that is not a ledger, the one about a
+    // ledger the startup file names that cannot be read, and the question whether to
+    // restore unsaved work, whose copy stays to be offered again.
+    void startBoxEndsAtSignal_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("signal");
+        const std::pair<const char*, int> kSignals[] = {
+            {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
+        for (const char* box :
+             {"folder in use", "not a ledger", "unreadable ledger", "recovery question"}) {
+            for (const auto& [name, signo] : kSignals)
+                QTest::addRow("%s, %s", box, name) << QString::fromLatin1(box) << signo;
+        }
+    }
+    void startBoxEndsAtSignal() {
+        QFETCH(QString, box);
+        QFETCH(int, signal);
         QTemporaryDir top;
-        QFile startup(top.filePath("M_sys"));
-        QVERIFY(startup.open(QIODevice::WriteOnly));
-        startup.write("1,\"gone\"\r\n");
-        startup.close();
+        const QString folder = top.filePath("ledger");
+        QVERIFY(QDir().mkdir(folder));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", top.filePath("data"));
         env.insert("XDG_STATE_HOME", top.filePath("state"));
+        std::unique_ptr<RunningProgram> first;
+        QStringList arguments{"--folder", folder};
+        QString said;  // what the program writes to standard error before its box
+        QString copy;  // the recovery copy offered
+        if (box == "folder in use") {
+            first = std::make_unique<RunningProgram>(arguments, env);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder + "/help.txt"), 10000);
+            said = kInUse;
+        } else if (box == "not a ledger") {
+            writeFile(top.filePath("notes.txt"), "notes");
+            arguments = QStringList{top.filePath("notes.txt")};
+            said = QStringLiteral("は家計簿のファイル");
+        } else if (box == "unreadable ledger") {
+            writeFile(folder + "/M_sys", "1,\"gone\"\r\n");
+        } else {
+            writeLedgerIn(folder, "household");
+            writeFile(folder + "/M_sys", "1,\"household\"\r\n");
+            ledger::LedgerState typed;
+            ledger::fillDaysInMonth(typed);
+            typed.ledgerName = "household";
+            typed.startRowCount = 5;
+            typed.currencyUnit = "円";
+            typed.categoryNames = {"食費"};
+            typed.itemCodes[3][1][1] = 1;
+            typed.itemAmounts[3][1][1] = 555;
+            const QString real = QFileInfo(folder).canonicalFilePath();
+            const QByteArray savedState = qgetenv("XDG_STATE_HOME");
+            qputenv("XDG_STATE_HOME", QFile::encodeName(top.filePath("state")));
+            copy = platform::recoveryFilePath(real, "household");
+            qputenv("XDG_STATE_HOME", savedState);
+            QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+            writeFile(copy,
+                      QByteArray::fromStdString(ledger::formatRecoveryCopy(
+                          ledger::recoveryCopyOf(typed, QFile::encodeName(real).toStdString()))));
+        }
+        const QByteArray copyBytes = readAll(copy);
+
         QProcess program;
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(MIRUTE_BINARY), {QStringLiteral("--folder"), top.path()});
+        program.start(QStringLiteral(MIRUTE_BINARY), arguments);
         QVERIFY(program.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(top.filePath("help.txt")), 10000);
-        QTest::qWait(500);  // the box about gone.kzd is up
+        if (said.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder + "/help.txt"), 10000);
+            QTest::qWait(300);  // the box is up
+        } else {
+            QString err;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (err += QString::fromUtf8(program.readAllStandardError())).contains(said), 10000);
+        }
         QCOMPARE(program.state(), QProcess::Running);
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-        QVERIFY(program.waitForFinished(10000));
+        ::kill(static_cast<pid_t>(program.processId()), signal);
+        QVERIFY2(program.waitForFinished(3000), "still running after the signal");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+        if (!copy.isEmpty()) {
+            QCOMPARE(readAll(copy), copyBytes);
+            QVERIFY(!QFileInfo::exists(folder + "/backups/household"));
+        }
+        if (first) QCOMPARE(first->process.state(), QProcess::Running);
     }
 
     // A folder name that is not UTF-8 is made and used byte for byte. QProcess hands over
