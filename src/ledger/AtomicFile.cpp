@@ -690,8 +690,15 @@ bool pathExists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes,
-                                         ReadFailure* failure) {
+bool isRegularFileItself(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+namespace {
+
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes,
+                                           ReadFailure* failure, bool followLinks) {
     ReadFailure ignored;
     ReadFailure& why = failure ? *failure : ignored;
     why = ReadFailure::None;
@@ -702,14 +709,18 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t ma
     };
     // Anything but a regular file is refused before it is opened, and again after the
     // open, which does not wait for a FIFO's writer or a device.
+    // Without following, a link is refused by lstat, and one put in its place after that
+    // by O_NOFOLLOW (ELOOP).
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
+    if ((followLinks ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0) {
         return refuse(-1, errno == ENOENT || errno == ENOTDIR ? ReadFailure::Missing
                                                               : ReadFailure::Unreadable);
     }
     if (!S_ISREG(info.st_mode)) return refuse(-1, ReadFailure::NotRegularFile);
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    int fd = open(path.c_str(),
+                  O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
     if (fd < 0) {
+        if (errno == ELOOP) return refuse(-1, ReadFailure::NotRegularFile);
         return refuse(-1, errno == ENOENT || errno == ENOTDIR ? ReadFailure::Missing
                                                               : ReadFailure::Unreadable);
     }
@@ -739,6 +750,18 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t ma
     if (got > maxBytes) return refuse(-1, ReadFailure::TooLarge);
     bytes.resize(got);
     return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes,
+                                         ReadFailure* failure) {
+    return readRegularFile(path, maxBytes, failure, true);
+}
+
+std::optional<std::string> readWholeFileNoFollow(const std::string& path, std::size_t maxBytes,
+                                                 ReadFailure* failure) {
+    return readRegularFile(path, maxBytes, failure, false);
 }
 
 bool fileHolds(const std::string& path, std::string_view bytes) {

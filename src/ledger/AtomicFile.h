@@ -92,6 +92,15 @@ enum class ReadFailure { None, Missing, Unreadable, NotRegularFile, TooLarge };
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes = SIZE_MAX,
                                          ReadFailure* failure = nullptr);
 
+// The same for a file that came from elsewhere (a sync tool's conflict copy, a backup): only
+// a regular file of that very name is read. A symbolic link, to a file or anywhere, is
+// refused as NotRegularFile and never followed.
+std::optional<std::string> readWholeFileNoFollow(const std::string& path, std::size_t maxBytes,
+                                                 ReadFailure* failure = nullptr);
+
+// True when path is a regular file itself, not a symbolic link to one.
+bool isRegularFileItself(const std::string& path);
+
 // True when path is a regular file that holds exactly these bytes; read in small pieces,
 // so that a large file is compared without a copy of it in memory.
 bool fileHolds(const std::string& path, std::string_view bytes);

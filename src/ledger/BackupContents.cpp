@@ -46,7 +46,9 @@ std::string backupTimeText(const BackupStamp& stamp) {
 }
 
 LedgerReadResult readBackupPair(const BackupPair& pair) {
-    return readLedgerFilePair(pair.dataPath, pair.settingsPath);
+    // A backup is a hard link or a copy, never a symbolic link: one found there came from
+    // elsewhere and is not followed.
+    return readLedgerFilePair(pair.dataPath, pair.settingsPath, FollowLinks::No);
 }
 
 }  // namespace ledger

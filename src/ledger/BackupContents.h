@@ -33,7 +33,8 @@ int differingDays(const YearTables& a, const YearTables& b);
 std::string backupTimeText(const BackupStamp& stamp);
 
 // Reads and checks a backup pair's two files as ledger files are read; null contents
-// (with the error, naming the backup file) when either is missing or not a valid ledger.
+// (with the error, naming the backup file) when either is missing, larger than its kind's
+// limit, not a regular file (a symbolic link is not followed) or not a valid ledger.
 LedgerReadResult readBackupPair(const BackupPair& pair);
 
 }  // namespace ledger

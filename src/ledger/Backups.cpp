@@ -17,8 +17,6 @@ namespace ledger {
 
 namespace {
 
-constexpr std::size_t kMostBackupBytes = 64u << 20;
-
 std::string joinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
@@ -57,7 +55,8 @@ std::vector<BackupPair> listBackupPairs(const std::string& ledgerName) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::optional<BackupFile> file =
             parseBackupFileName(entry.path().filename().string());
-        if (!file || !entry.is_regular_file(error)) continue;
+        // Backups are hard links or copies: a symbolic link there came from elsewhere.
+        if (!file || !std::filesystem::is_regular_file(entry.symlink_status(error))) continue;
         auto& halves = found[file->stamp];
         (file->kind == LedgerFileKind::Data ? halves.first : halves.second) = true;
     }
@@ -96,6 +95,7 @@ std::string keepBackupPair(const std::string& ledgerName, const std::string& dat
 
 std::string backUpLedgerFiles(const std::string& ledgerName, const BackupTime& now) {
     const std::string files[2] = {ledgerName + kSettingsSuffix, ledgerName + kDataSuffix};
+    const LedgerFileKind kinds[2] = {LedgerFileKind::Settings, LedgerFileKind::Data};
     struct stat info[2]{};
     const bool present[2] = {::stat(files[0].c_str(), &info[0]) == 0,
                              ::stat(files[1].c_str(), &info[1]) == 0};
@@ -120,9 +120,9 @@ std::string backUpLedgerFiles(const std::string& ledgerName, const BackupTime& n
         };
         const auto sameBytes = [&] {
             for (int i = 0; i < 2; ++i) {
-                if (readWholeFile(newest[i], kMostBackupBytes) !=
-                    readWholeFile(files[i], kMostBackupBytes))
-                    return false;
+                const std::optional<std::string> kept =
+                    readWholeFileNoFollow(newest[i], maxFileBytes(kinds[i]));
+                if (!kept || !fileHolds(files[i], *kept)) return false;
             }
             return true;
         };
@@ -134,7 +134,6 @@ std::string backUpLedgerFiles(const std::string& ledgerName, const BackupTime& n
     std::filesystem::create_directories(folder, error);
     if (error) return "控えのフォルダを作れません";
     BackupStamp stamp{localBackupTime(info[1].st_mtime), 1};
-    const LedgerFileKind kinds[2] = {LedgerFileKind::Settings, LedgerFileKind::Data};
     auto taken = [&] {
         return pathExists(joinPath(folder, backupFileName(stamp, kinds[0]))) ||
                pathExists(joinPath(folder, backupFileName(stamp, kinds[1])));
@@ -151,7 +150,7 @@ std::string backUpLedgerFiles(const std::string& ledgerName, const BackupTime& n
         // Through a symbolic link the file behind it is kept, not the link.
         if (::linkat(AT_FDCWD, files[i].c_str(), AT_FDCWD, kept.c_str(), AT_SYMLINK_FOLLOW) == 0)
             continue;
-        const std::optional<std::string> bytes = readWholeFile(files[i], kMostBackupBytes);
+        const std::optional<std::string> bytes = readWholeFile(files[i], maxFileBytes(kinds[i]));
         if (!bytes) return "「" + files[i] + "」を読めません";
         const std::string failed = replaceFile(kept, *bytes);
         if (!failed.empty()) return failed;

@@ -2,6 +2,7 @@
 // the settings file name + "_L".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ enum class LedgerFileKind : uint8_t {
 constexpr std::string_view ledgerFileSuffix(LedgerFileKind kind) {
     return kind == LedgerFileKind::Data ? std::string_view(kDataSuffix)
                                         : std::string_view(kSettingsSuffix);
+}
+
+// The most bytes a file of the kind may hold: kMaxDataFileBytes or kMaxSettingsFileBytes.
+constexpr std::size_t maxFileBytes(LedgerFileKind kind) {
+    return kind == LedgerFileKind::Data ? kMaxDataFileBytes : kMaxSettingsFileBytes;
 }
 
 // The file name of one file of the ledger or backup stem: stem + ".kzd" or stem + "_L".

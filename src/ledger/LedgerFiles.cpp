@@ -702,8 +702,6 @@ SaveResult saveLedgerSettings(LedgerState& m, const std::vector<std::string>& ca
     return saveLedgerFiles(m, categories, false, true);
 }
 
-namespace {
-
 const char* readFailureReason(ReadFailure failure) {
     switch (failure) {
         case ReadFailure::Missing:
@@ -717,11 +715,11 @@ const char* readFailureReason(ReadFailure failure) {
     }
 }
 
-// Reads one file of a ledger; false with error set when it cannot be read.
 bool readLedgerFile(const std::string& file, std::size_t maxBytes, std::string& bytes,
-                    FileError& error) {
+                    FileError& error, FollowLinks links) {
     ReadFailure failure = ReadFailure::None;
-    auto read = readWholeFile(file, maxBytes, &failure);
+    auto read = links == FollowLinks::Yes ? readWholeFile(file, maxBytes, &failure)
+                                          : readWholeFileNoFollow(file, maxBytes, &failure);
     if (!read) {
         error = FileError{file, 0, readFailureReason(failure)};
         return false;
@@ -729,8 +727,6 @@ bool readLedgerFile(const std::string& file, std::size_t maxBytes, std::string& 
     bytes = std::move(*read);
     return true;
 }
-
-}  // namespace
 
 LedgerReadResult readLedgerFiles(const std::string& name) {
     LedgerReadResult result;
@@ -749,15 +745,18 @@ LedgerReadResult readLedgerFiles(const std::string& name) {
     return readLedgerFilePair(dataFile, settingsFile);
 }
 
-LedgerReadResult readLedgerFilePair(const std::string& dataFile, const std::string& settingsFile) {
+LedgerReadResult readLedgerFilePair(const std::string& dataFile, const std::string& settingsFile,
+                                    FollowLinks links) {
     LedgerReadResult result;
     auto contents = std::make_unique<LedgerFileContents>();
-    if (!readLedgerFile(dataFile, kMaxDataFileBytes, result.dataBytes, result.error)) return result;
+    if (!readLedgerFile(dataFile, kMaxDataFileBytes, result.dataBytes, result.error, links))
+        return result;
     if (!parseLedgerData(result.dataBytes, *contents, result.error)) {
         result.error.file = dataFile;
         return result;
     }
-    if (!readLedgerFile(settingsFile, kMaxSettingsFileBytes, result.settingsBytes, result.error))
+    if (!readLedgerFile(settingsFile, kMaxSettingsFileBytes, result.settingsBytes, result.error,
+                        links))
         return result;
     if (!parseLedgerSettings(result.settingsBytes, *contents, result.error)) {
         result.error.file = settingsFile;

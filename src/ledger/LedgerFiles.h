@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ledger/AtomicFile.h"
 #include "ledger/LedgerNames.h"
 #include "ledger/LedgerState.h"
 
@@ -126,11 +127,27 @@ SaveResult saveLedgerData(LedgerState& m);
 // The settings file alone; on success settingsDirty becomes 0.
 SaveResult saveLedgerSettings(LedgerState& m, const std::vector<std::string>& categories);
 
+// Whether a read follows a symbolic link. The ledger's own files may be links the user
+// made (a ledger kept elsewhere); a file that came from elsewhere (a sync tool's conflict
+// copy, a backup) is read only as a regular file of that very name, as a sync tool can
+// bring a link to anywhere.
+enum class FollowLinks : uint8_t { Yes, No };
+
+// The reason for the user why a read failed ("ファイルが大きすぎます", ...).
+const char* readFailureReason(ReadFailure failure);
+
+// Reads one file of a ledger of at most maxBytes (kMaxDataFileBytes or
+// kMaxSettingsFileBytes): a larger one is refused by its size, before it is read. False
+// with error (the file, the reason for the user) when it cannot be read.
+bool readLedgerFile(const std::string& file, std::size_t maxBytes, std::string& bytes,
+                    FileError& error, FollowLinks links = FollowLinks::Yes);
+
 // Reads and checks name + ".kzd" and name + "_L", after finishing a save of the two that
 // was cut off half-way. Nothing in memory is touched.
 LedgerReadResult readLedgerFiles(const std::string& name);
 // The same for a data file and a settings file of any names (a backup pair).
-LedgerReadResult readLedgerFilePair(const std::string& dataFile, const std::string& settingsFile);
+LedgerReadResult readLedgerFilePair(const std::string& dataFile, const std::string& settingsFile,
+                                    FollowLinks links = FollowLinks::Yes);
 
 // Puts read files into the block: months 1..12, days 1..daysInMonth(m), the settings,
 // favoriteCodes, ledgerName and lastCategoryIndex. Day 0, month 0, viewMode, rowCount,

@@ -57,8 +57,10 @@ constexpr int kNoticeMs = 4000;
 constexpr int kSettleMs = 300;  // sync tools write in steps: the change is looked at after
 constexpr int kPostponedMs = 2000;
 
-std::optional<std::string> readFile(const std::string& file, ledger::ReadFailure* failure) {
-    return ledger::readWholeFile(file, 64u << 20, failure);
+// One of the ledger's own files, which may be a symbolic link the user made.
+std::optional<std::string> readFile(const std::string& file, ledger::LedgerFileKind kind,
+                                    ledger::ReadFailure* failure) {
+    return ledger::readWholeFile(file, ledger::maxFileBytes(kind), failure);
 }
 
 // The contents of two files' bytes; null when either is no valid ledger file.
@@ -155,8 +157,10 @@ MainWindow::DiskMerge MainWindow::mergeWithDisk(bool keepUnsaved, bool dataToo) 
         return DiskMerge::Unchanged;
     ledger::ReadFailure dataFailure = ledger::ReadFailure::None;
     ledger::ReadFailure settingsFailure = ledger::ReadFailure::None;
-    const std::optional<std::string> data = readFile(dataFile, &dataFailure);
-    const std::optional<std::string> settings = readFile(settingsFile, &settingsFailure);
+    const std::optional<std::string> data =
+        readFile(dataFile, ledger::LedgerFileKind::Data, &dataFailure);
+    const std::optional<std::string> settings =
+        readFile(settingsFile, ledger::LedgerFileKind::Settings, &settingsFailure);
     if (data == onDisk.data && settings == onDisk.settings) return DiskMerge::Unchanged;
     // Only the settings file is written: a data file changed elsewhere is left as it is.
     if (!dataToo && settings == onDisk.settings) return DiskMerge::Unchanged;
@@ -177,9 +181,9 @@ MainWindow::DiskMerge MainWindow::mergeWithDisk(bool keepUnsaved, bool dataToo) 
     ledger::FileError error;
     std::unique_ptr<ledger::LedgerFileContents> theirs;
     if (!data) {
-        error.file = dataFile;
+        error = ledger::FileError{dataFile, 0, ledger::readFailureReason(dataFailure)};
     } else if (!settings) {
-        error.file = settingsFile;
+        error = ledger::FileError{settingsFile, 0, ledger::readFailureReason(settingsFailure)};
     } else {
         theirs = parseFiles(*data, *settings, error, dataFile, settingsFile);
         if (theirs == nullptr && error.file.empty()) error.file = dataFile;
@@ -305,6 +309,10 @@ void MainWindow::offerConflictCopies() {
     for (const ledger::ConflictCopy& copy : ledger::findConflictCopies(names)) {
         if (copy.ledgerName != state.ledgerName || offeredCopies.count(copy.fileName) != 0)
             continue;
+        // Only a regular file of the folder is a copy: a symbolic link (which a sync tool
+        // brings from another computer as it is), a FIFO or a folder of that name is neither
+        // offered nor read nor moved.
+        if (!ledger::isRegularFileItself(copy.fileName)) continue;
         offeredCopies.insert(copy.fileName);
         const QString kept = fromUtf8(ledger::backupFolder(state.ledgerName));
         const bool merge =
@@ -312,7 +320,8 @@ void MainWindow::offerConflictCopies() {
                                   Icon::Question, Buttons::YesNo, false, this) == Answer::Yes;
         if (merge) mergeConflictCopy(copy);
         // Merged or declined, the copy goes among the backups: it never comes back and is
-        // never lost.
+        // never lost. One that went meanwhile, or became something else, stays where it is.
+        if (!ledger::isRegularFileItself(copy.fileName)) continue;
         QDir().mkpath(kept);
         QString target = kept + QLatin1Char('/') + fromUtf8(copy.fileName);
         for (int n = 2; QFileInfo::exists(target); ++n)  // a copy of that name kept before
@@ -329,14 +338,16 @@ void MainWindow::offerConflictCopies() {
 void MainWindow::mergeConflictCopy(const ledger::ConflictCopy& copy) {
     storeDay();
     const ledger::LedgerFileContents mine = ledger::ledgerContents(state, state.categoryNames);
-    const std::optional<std::string> bytes = readFile(copy.fileName, nullptr);
-    if (!bytes) return;
     // A copy of one file takes the other file's part from this ledger.
     ledger::LedgerFileContents other = mine;
     ledger::FileError error;
-    const bool read = copy.kind == ledger::LedgerFileKind::Data
-                          ? ledger::parseLedgerData(*bytes, other, error)
-                          : ledger::parseLedgerSettings(*bytes, other, error);
+    std::string bytes;
+    const bool read = ledger::readLedgerFile(copy.fileName, ledger::maxFileBytes(copy.kind), bytes,
+                                             error, ledger::FollowLinks::No) &&
+                      (copy.kind == ledger::LedgerFileKind::Data
+                           ? ledger::parseLedgerData(bytes, other, error)
+                           : ledger::parseLedgerSettings(bytes, other, error));
+    if (!read && !ledger::pathExists(copy.fileName)) return;  // gone meanwhile: nothing to say
     if (!read) {
         platform::showMessage(kCopyUnreadable.arg(fromUtf8(copy.fileName), fromUtf8(error.reason)),
                               mainwindow::kErrorTitle, Icon::Exclamation, Buttons::OK, false, this);

@@ -59,8 +59,9 @@ void MainWindow::restoreBackup(const ledger::BackupPair& pair) {
     const std::string data = ledger::formatLedgerData(present);
     const std::string settings = ledger::formatLedgerSettings(present, present.categoryNames);
     const ledger::BackupTime now = ledger::localBackupTime(QDateTime::currentSecsSinceEpoch());
-    const bool saved = ledger::readWholeFile(name + ledger::kDataSuffix) == data &&
-                       ledger::readWholeFile(name + ledger::kSettingsSuffix) == settings;
+    // Compared piece by piece: a file of any size on disk is never read whole.
+    const bool saved = ledger::fileHolds(name + ledger::kDataSuffix, data) &&
+                       ledger::fileHolds(name + ledger::kSettingsSuffix, settings);
     const std::string failed = saved ? ledger::backUpLedgerFiles(name, now)
                                      : ledger::keepBackupPair(name, data, settings, now, now);
     if (!failed.empty()) {

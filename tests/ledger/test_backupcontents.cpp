@@ -136,6 +136,50 @@ class TestBackupContents : public QObject {
         QVERIFY(!missing.contents);
         QCOMPARE(missing.error.file, pair.dataPath);
     }
+
+    // A backup is a hard link or a copy, never a symbolic link: a half that is one (a sync
+    // tool brings links from another computer) is refused, whatever it points to. A half
+    // larger than its kind of file may be is refused by its size, although a valid file
+    // stands at its start.
+    void backupFromElsewhereIsRefused_data() {
+        QTest::addColumn<bool>("settingsHalf");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("data half, a link") << false << true << "通常のファイルではありません";
+        QTest::newRow("settings half, a link") << true << true << "通常のファイルではありません";
+        QTest::newRow("data half, too large") << false << false << "ファイルが大きすぎます";
+        QTest::newRow("settings half, too large") << true << false << "ファイルが大きすぎます";
+    }
+    void backupFromElsewhereIsRefused() {
+        QFETCH(bool, settingsHalf);
+        QFETCH(bool, link);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("elsewhere"));
+        LedgerState m = base();
+        m.ledgerName = "家計簿";
+        auto write = [](const QString& path, const std::string& bytes) {
+            std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+        };
+        const QString data = dir.path() + "/a.kzd", settings = dir.path() + "/a_L";
+        const QString half = settingsHalf ? settings : data;
+        const QString outside = dir.path() + (settingsHalf ? "/elsewhere/a_L" : "/elsewhere/a.kzd");
+        write(data, formatLedgerData(m));
+        write(settings, formatLedgerSettings(m, {"食費"}));
+        QVERIFY(QFile::rename(half, outside));
+        if (link) {
+            QVERIFY(QFile::link(outside, half));
+        } else {
+            QVERIFY(QFile::copy(outside, half));
+            QVERIFY(QFile::resize(
+                half, qint64(settingsHalf ? kMaxSettingsFileBytes : kMaxDataFileBytes) + 1));
+        }
+        const LedgerReadResult read =
+            ledger::readBackupPair({{}, data.toStdString(), settings.toStdString()});
+        QVERIFY(!read.contents);
+        QCOMPARE(QString::fromStdString(read.error.file), half);
+        QCOMPARE(QString::fromStdString(read.error.reason), reason);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestBackupContents)

@@ -4,6 +4,9 @@
 // キャンセル give the expected files; a change saved by the other one is read in place while
 // nothing is unsaved; a sync tool's conflict copy is offered, merged and kept among the
 // backups, and never listed as a ledger of its own.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDialog>
 #include <QGroupBox>
 #include <QListWidget>
@@ -26,9 +29,14 @@ class TestDiskChanges : public QObject {
     void sameDayChangedOnBoth();
     void changeWhileNothingUnsavedIsReadInPlace();
     void conflictCopyIsMergedAndKept();
+    void conflictCopyThatIsNoRegularFileIsLeftAlone_data();
+    void conflictCopyThatIsNoRegularFileIsLeftAlone();
+    void oversizedConflictCopyIsRefusedBySize_data();
+    void oversizedConflictCopyIsRefusedBySize();
     void cancelledMergeIsNotAskedAgainUntilTheSave();
     void declinedAtClosingWritesNoAmount_data();
     void declinedAtClosingWritesNoAmount();
+    void unreadableFileElsewhereIsNamed_data();
     void unreadableFileElsewhereIsNamed();
     void unsavedSettingsStayWhenTheOtherSaves();
     void notReadWhileSettingsOrFavoriteRowsAreOpen_data();
@@ -206,6 +214,103 @@ MainWindow& startFollowing(MainWindowFixture& f) {
 
 }  // namespace
 
+// A sync tool carries a symbolic link as it is, so another computer can plant one beside
+// the ledger under a conflict copy's name; a FIFO or a folder of that name is no copy
+// either. None is offered, read or moved, and what a link points to is untouched.
+void TestDiskChanges::conflictCopyThatIsNoRegularFileIsLeftAlone_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a ledger file elsewhere") << "file link";
+    QTest::newRow("link to a folder") << "folder link";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestDiskChanges::conflictCopyThatIsNoRegularFileIsLeftAlone() {
+    QFETCH(QString, kind);
+    MainWindowFixture f;
+    ledger::LedgerState mine = household();
+    MainWindowFixture::writeLedger(mine, {"食費", "光熱費"});
+    // Elsewhere: a year with 900 on 9 March.
+    ledger::LedgerState theirs = mine;
+    theirs.itemCodes[3][9][1] = 2;
+    theirs.itemAmounts[3][9][1] = 900;
+    QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
+    const QString outside = QStringLiteral("elsewhere/household.kzd");
+    {
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(ledger::formatLedgerData(theirs)));
+    }
+    const QByteArray outsideBytes = fileBytes(outside);
+    const QString copy = QStringLiteral("household.sync-conflict-20261225-031500-ABCDEFG.kzd");
+    const QByteArray path = copy.toUtf8();
+    if (kind == "file link") QCOMPARE(symlink("elsewhere/household.kzd", path.constData()), 0);
+    if (kind == "folder link") QCOMPARE(symlink("elsewhere", path.constData()), 0);
+    if (kind == "fifo") QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    if (kind == "folder") QVERIFY(QDir().mkdir(copy));
+    struct stat before {};
+    QCOMPARE(lstat(path.constData(), &before), 0);
+
+    queueAnswer(Answer::Yes);  // were it offered: merged
+    startFollowing(f);
+    // And again when the window looks at the folder.
+    f.window->checkDisk();
+    const QList<platform::ShownMessage> shown = takeShown();
+    QVERIFY2(shown.isEmpty(), qPrintable(shown.isEmpty() ? QString() : shown[0].text));
+    QCOMPARE(int(f.state->itemCodes[3][9][1]), 0);
+    QVERIFY(!f.state->dataDirty);
+    struct stat after {};
+    QCOMPARE(lstat(path.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("backups/household/") + copy) &&
+            !QFileInfo(QStringLiteral("backups/household/") + copy).isSymLink());
+    QCOMPARE(fileBytes(outside), outsideBytes);
+}
+
+// A copy larger than its kind of file may be is refused by its size before it is read,
+// with the reason said, and kept among the backups like any copy. The data copy holds a
+// valid year at its start, which a read past the limit would take.
+void TestDiskChanges::oversizedConflictCopyIsRefusedBySize_data() {
+    QTest::addColumn<bool>("settings");
+    QTest::newRow("data file copy") << false;
+    QTest::newRow("settings file copy") << true;
+}
+
+void TestDiskChanges::oversizedConflictCopyIsRefusedBySize() {
+    QFETCH(bool, settings);
+    MainWindowFixture f;
+    ledger::LedgerState mine = household();
+    MainWindowFixture::writeLedger(mine, {"食費", "光熱費"});
+    ledger::LedgerState theirs = mine;
+    theirs.itemCodes[3][9][1] = 2;
+    theirs.itemAmounts[3][9][1] = 900;
+    const QString copy = settings
+                             ? QStringLiteral("household_L (conflicted copy 2026-12-25 031500)")
+                             : QStringLiteral("household (conflicted copy 2026-12-25 031500).kzd");
+    {
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(
+            settings ? ledger::formatLedgerSettings(theirs, {"食費", "光熱費", "交際費"})
+                     : ledger::formatLedgerData(theirs)));
+        // Sparse: past the limit without writing the bytes.
+        QVERIFY(file.resize(qint64(settings ? 2 << 20 : 17 << 20)));
+    }
+
+    queueAnswer(Answer::Yes);
+    startFollowing(f);
+    const QList<platform::ShownMessage> shown = takeShown();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown[0].text.contains(copy), qPrintable(shown[0].text));
+    QCOMPARE(shown[1].text,
+             QStringLiteral("コピー「%1」を読めません。\r\nファイルが大きすぎます").arg(copy));
+    QCOMPARE(int(f.state->itemCodes[3][9][1]), 0);
+    QCOMPARE(f.state->categoryNames.size(), std::size_t{2});
+    QVERIFY(!f.state->dataDirty && !f.state->settingsDirty);
+    QVERIFY(!QFile::exists(copy));
+    QVERIFY(QFile::exists(QStringLiteral("backups/household/") + copy));
+}
+
 // いいえ or キャンセル to the save question while the other computer changed the files and
 // the settings are to be written: the declined amount is written neither way, and after
 // キャンセル it is still there, unsaved.
@@ -241,18 +346,37 @@ void TestDiskChanges::declinedAtClosingWritesNoAmount() {
     }
 }
 
-// The file the other side left unreadable is the one named.
+// The file the other side left unreadable is the one named, with the reason. One larger
+// than a data file may be is refused by its size, although a valid year stands at its
+// start.
+void TestDiskChanges::unreadableFileElsewhereIsNamed_data() {
+    QTest::addColumn<bool>("tooLarge");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("damaged") << false << "";
+    QTest::newRow("too large") << true << "ファイルが大きすぎます";
+}
+
 void TestDiskChanges::unreadableFileElsewhereIsNamed() {
+    QFETCH(bool, tooLarge);
+    QFETCH(QString, reason);
     MainWindowFixture f;
-    MainWindowFixture::writeLedger(*std::make_unique<ledger::LedgerState>(household()),
-                                   {"食費", "光熱費"});
+    ledger::LedgerState m = household();
+    MainWindowFixture::writeLedger(m, {"食費", "光熱費"});
     startFollowing(f);
     f.type(1, QStringLiteral("5"));
     {
-        QFile damaged(QStringLiteral("household.kzd"));
-        QVERIFY(damaged.open(QIODevice::WriteOnly));
-        damaged.write("garbage,\r\n");
+        QFile changed(QStringLiteral("household.kzd"));
+        QVERIFY(changed.open(QIODevice::WriteOnly));
+        if (tooLarge) {
+            m.itemCodes[3][9][1] = 2;
+            m.itemAmounts[3][9][1] = 900;
+            changed.write(QByteArray::fromStdString(ledger::formatLedgerData(m)));
+            QVERIFY(changed.resize(qint64(ledger::kMaxDataFileBytes) + 1));
+        } else {
+            changed.write("garbage,\r\n");
+        }
     }
+    const QByteArray changedBytes = fileBytes(QStringLiteral("household.kzd"));
     takeShown();
     queueAnswer(Answer::No);  // not written over
     f.click(QStringLiteral("Command5"));
@@ -261,7 +385,11 @@ void TestDiskChanges::unreadableFileElsewhereIsNamed() {
     QVERIFY2(
         shown[0].text.startsWith(QStringLiteral("ほかで変更された「household.kzd」を読めません。")),
         qPrintable(shown[0].text));
-    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), QByteArray("garbage,\r\n"));
+    if (!reason.isEmpty())
+        QVERIFY2(shown[0].text.contains(QStringLiteral("\r\n") + reason + QStringLiteral("\r\n")),
+                 qPrintable(shown[0].text));
+    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), changedBytes);
+    QCOMPARE(int(f.state->itemCodes[3][9][1]), 0);
     QVERIFY(f.state->dataDirty);
 }
 

@@ -243,14 +243,27 @@ class TestRestoreWindow : public QObject {
         QVERIFY(takeShown().isEmpty());
     }
 
-    // A backup that cannot be read is listed as such; 戻す with it says so and changes
-    // nothing, and keeps nothing new.
+    // A backup that cannot be read is listed as such; 戻す with it says why and changes
+    // nothing, and keeps nothing new. One larger than a data file may be is refused by its
+    // size, although the data file it was made from stands at its start.
+    void unreadableBackup_data() {
+        QTest::addColumn<bool>("tooLarge");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("settings half cut short") << false << "";
+        QTest::newRow("data half too large") << true << "ファイルが大きすぎます";
+    }
     void unreadableBackup() {
+        QFETCH(bool, tooLarge);
+        QFETCH(QString, reason);
         MainWindowFixture f;
         writeFixture();
         const QByteArray data = bytes(kData);
         const ledger::BackupPair may = ledger::listBackupPairs(kName).front();
-        QFile::resize(QString::fromStdString(may.settingsPath), 3);
+        if (tooLarge)
+            QFile::resize(QString::fromStdString(may.dataPath),
+                          qint64(ledger::kMaxDataFileBytes) + 1);
+        else
+            QFile::resize(QString::fromStdString(may.settingsPath), 3);
         f.start();
         takeShown();
         RestoreWindow* w = openRestoreWindow(f);
@@ -262,9 +275,38 @@ class TestRestoreWindow : public QObject {
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown.first().text.startsWith(
             QStringLiteral("以前の状態「2023-05-20 18:30:00」は読み込めないため")));
+        QVERIFY2(shown.first().text.endsWith(reason), qPrintable(shown.first().text));
         QCOMPARE(bytes(kData), data);
         QCOMPARE(ledger::listBackupPairs(kName).size(), std::size_t{2});
         QCOMPARE(f.amountBox(1)->text(), QString());
+    }
+
+    // Backups are hard links or copies. A symbolic link among them (a sync tool carries one
+    // from another computer as it is) is no backup: the pair is not listed, and the file it
+    // points to, a ledger elsewhere, can be neither shown nor restored.
+    void linkedBackupIsNotListed() {
+        MainWindowFixture f;
+        writeFixture();
+        const ledger::BackupPair may = ledger::listBackupPairs(kName).front();
+        QVERIFY(QDir().mkdir("elsewhere"));
+        ledger::LedgerState other = sample();
+        other.itemCodes[8][8][1] = 1;
+        other.itemAmounts[8][8][1] = 8888;
+        {
+            QFile outside("elsewhere/家計簿.kzd");
+            QVERIFY(outside.open(QIODevice::WriteOnly));
+            outside.write(bytes(ledger::formatLedgerData(other)));
+        }
+        const QString link = QString::fromStdString(may.dataPath);
+        QVERIFY(QFile::remove(link));
+        QVERIFY(QFile::link(QDir::current().absoluteFilePath("elsewhere/家計簿.kzd"), link));
+        f.start();
+        takeShown();
+        RestoreWindow* w = openRestoreWindow(f);
+        QVERIFY(w != nullptr);
+        QCOMPARE(listOf(w)->topLevelItemCount(), 1);
+        QCOMPARE(row(listOf(w), 0), QStringList({"2023-04-10 09:00:00", "￥1500", "3日"}));
+        QVERIFY(QFileInfo(link).isSymLink());
     }
 };
 
