@@ -4,6 +4,7 @@
 // start: はい shows it as unsaved and merges what another computer saved since, いいえ keeps
 // it among the backups, a damaged copy is kept, one that names another place is set aside;
 // what a write of a copy killed half-way leaves is removed at the next start.
+#include <private/qguiapplication_p.h>
 #include <unistd.h>
 
 #include <QDialog>
@@ -157,6 +158,11 @@ int runTypingChild(int argc, char** argv) {
     }
     std::puts("typed");
     std::fflush(stdout);
+    if (argc > 2 && std::strcmp(argv[2], "--logout") == 0) {
+        // The desktop session ends: its session manager asks the program to save, as Qt
+        // passes that request on.
+        QTimer::singleShot(0, [] { QGuiApplicationPrivate::instance()->commitData(); });
+    }
     return QApplication::exec();
 }
 
@@ -267,6 +273,7 @@ void TestRecovery::endedProcessIsOffered_data() {
     QTest::newRow("SIGHUP") << int(SIGHUP) << QString();
     QTest::newRow("SIGTERM during the save question") << int(SIGTERM) << "--open";
     QTest::newRow("kill -9 after a quiet moment") << int(SIGKILL) << "--wait";
+    QTest::newRow("the desktop session's end") << 0 << "--logout";
 }
 
 void TestRecovery::endedProcessIsOffered() {
@@ -285,7 +292,7 @@ void TestRecovery::endedProcessIsOffered() {
     QVERIFY(child.waitForStarted());
     QVERIFY(child.waitForReadyRead(20000));
     QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("typed"));
-    ::kill(static_cast<pid_t>(child.processId()), signal);
+    if (signal != 0) ::kill(static_cast<pid_t>(child.processId()), signal);
     QVERIFY(child.waitForFinished(20000));
     if (signal == SIGKILL) {
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
