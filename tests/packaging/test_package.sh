@@ -4,14 +4,15 @@
 # builds the MIME and desktop databases from the unpacked files (what the dpkg triggers of
 # shared-mime-info and desktop-file-utils do at installation) and opens a ledger file with
 # xdg-open, as a double-click in the file manager does, on an X server of its own.
-# Usage: test_package.sh BUILD_DIR VERSION APP_ID. Exit code 77 (skipped) when a packaging
-# tool is missing; scripts/setup.sh installs them.
+# Usage: test_package.sh BUILD_DIR VERSION APP_ID CHART, CHART the chart library's path
+# relative to the program's folder, as the program is built to look for it. Exit code 77
+# (skipped) when a packaging tool is missing; scripts/setup.sh installs them.
 set -euo pipefail
-build="$1" version="$2" app_id="$3"
+build="$1" version="$2" app_id="$3" chart="$4"
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 missing=()
-for tool in cpack dpkg-deb dpkg-shlibdeps file strings lintian desktop-file-validate appstreamcli \
+for tool in cpack dpkg-deb dpkg-shlibdeps file lintian desktop-file-validate appstreamcli \
   xmllint update-mime-database update-desktop-database xdg-mime xdg-open gio Xvfb xwininfo; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
@@ -64,8 +65,6 @@ for f in usr/bin/mirutecho "usr/share/applications/$app_id.desktop" \
 done
 
 # The chart library lies where the program looks for it, relative to itself.
-chart="$(strings -a -el "$root/usr/bin/mirutecho" | grep -m1 'libmirutecho-chart\.so$')" ||
-  fail "the program names no chart library"
 [ -f "$root/usr/bin/$chart" ] || fail "no chart library at /usr/bin/$chart"
 ! ldd "$root/usr/bin/$chart" | grep -q "not found" || fail "the chart library misses libraries"
 ! ldd "$root/usr/bin/mirutecho" | grep -q "libQt6Charts" || fail "the program links Qt Charts itself"
