@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ledger/Merge.h"
+
 namespace ledger {
 
 YearTables yearTables(const LedgerState& m) { return {m.itemCodes, m.itemAmounts, m.dayMemos}; }
@@ -20,16 +22,25 @@ double yearTotal(const YearTables& year) {
     return total;
 }
 
+namespace {
+
+DayEntries dayEntries(const YearTables& year, int month, int day) {
+    DayEntries entries;
+    for (int row = 1; row <= kMaxRows; ++row) {
+        entries.codes[row] = year.itemCodes[month][day][row];
+        entries.amounts[row] = year.itemAmounts[month][day][row];
+    }
+    entries.memo = year.dayMemos[month][day];
+    return entries;
+}
+
+}  // namespace
+
 int differingDays(const YearTables& a, const YearTables& b) {
     int count = 0;
     for (int m = 1; m <= 12; ++m) {
         for (int d = 1; d <= kDaysInMonth[m]; ++d) {
-            bool differs = a.dayMemos[m][d] != b.dayMemos[m][d];
-            for (int r = 1; r <= kMaxRows && !differs; ++r) {
-                differs = a.itemCodes[m][d][r] != b.itemCodes[m][d][r] ||
-                          a.itemAmounts[m][d][r] != b.itemAmounts[m][d][r];
-            }
-            if (differs) ++count;
+            if (!sameDay(dayEntries(a, m, d), dayEntries(b, m, d))) ++count;
         }
     }
     return count;

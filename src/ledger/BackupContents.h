@@ -25,7 +25,10 @@ YearTables yearTables(const LedgerFileContents& contents);
 double yearTotal(const YearTables& year);
 
 // The number of days of the year (months 1..12, days 1..31 of a leap year's months, so
-// 29 February too) whose ten rows' category numbers and amounts or whose memo differ.
+// 29 February too) that are not the same day in the sense of the merge (sameDay, Merge.h):
+// their amounts, their memos or the category numbers of the rows holding an amount differ.
+// A category on a row without an amount (showing a day presets the favourite rows) is no
+// difference.
 int differingDays(const YearTables& a, const YearTables& b);
 
 // The time of a backup as people read it: "2026-12-25 03:15:00", with " (2)" for the

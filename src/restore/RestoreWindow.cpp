@@ -38,6 +38,12 @@ RestoreWindow::RestoreWindow(std::vector<ledger::BackupPair> pairs,
     hintLabel = new QLabel(backups.empty() ? restore::kNoBackups : restore::kHint, this);
     hintLabel->setObjectName(QStringLiteral("restoreHint"));
 
+    const QString unit = fromUtf8(current.currencyUnit);
+    const ledger::YearTables now = ledger::yearTables(current);
+    presentTotalLabel = new QLabel(
+        restore::kPresentTotal.arg(restore::totalText(ledger::yearTotal(now), unit)), this);
+    presentTotalLabel->setObjectName(QStringLiteral("presentTotal"));
+
     backupList = new QTreeWidget(this);
     backupList->setObjectName(QStringLiteral("backupList"));
     backupList->setHeaderLabels(
@@ -46,8 +52,6 @@ RestoreWindow::RestoreWindow(std::vector<ledger::BackupPair> pairs,
     backupList->setSelectionMode(QAbstractItemView::SingleSelection);
     backupList->setAllColumnsShowFocus(true);
 
-    const QString unit = fromUtf8(current.currencyUnit);
-    const ledger::YearTables now = ledger::yearTables(current);
     for (const ledger::BackupPair& pair : backups) {
         auto* item = new QTreeWidgetItem(backupList);
         item->setText(restore::When, fromUtf8(ledger::backupTimeText(pair.stamp)));
@@ -81,6 +85,7 @@ RestoreWindow::RestoreWindow(std::vector<ledger::BackupPair> pairs,
     buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hintLabel);
+    layout->addWidget(presentTotalLabel);
     layout->addWidget(backupList);
     layout->addLayout(buttons);
     resize(440, 300);

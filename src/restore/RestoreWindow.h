@@ -1,6 +1,7 @@
-// The restore window: the ledger's dated backups, newest first, each with its date and
-// time, the year's total and how many days differ from the ledger as it is now. 戻す hands
-// the chosen backup to the main window, which restores it; キャンセル changes nothing.
+// The restore window: the year's total as it is now, then the ledger's dated backups,
+// newest first, each with its date and time, the year's total and how many days differ
+// from the ledger as it is now. 戻す hands the chosen backup to the main window, which
+// restores it; キャンセル changes nothing.
 // Application-modal, so the ledger does not change while the list describes it; deleted
 // when closed.
 //
@@ -24,6 +25,8 @@ namespace restore {
 inline const QString kTitle = QStringLiteral("以前の状態に戻す");
 inline const QString kHint = QStringLiteral("戻したい状態を選んでください。今の状態も残ります。");
 inline const QString kNoBackups = QStringLiteral("この家計簿の以前の状態はまだありません。");
+// Above the list: the present state's total, to set beside the backups' totals.
+inline const QString kPresentTotal = QStringLiteral("今の状態：一年の合計 %1");
 inline const QString kWhenColumn = QStringLiteral("日時");
 inline const QString kTotalColumn = QStringLiteral("一年の合計");
 inline const QString kDifferingColumn = QStringLiteral("今と違う日");
@@ -50,6 +53,7 @@ class RestoreWindow : public QDialog {
 
     // --- Controls, each with its objectName ---
     QLabel* hintLabel = nullptr;           // "restoreHint"
+    QLabel* presentTotalLabel = nullptr;   // "presentTotal": the year's total now
     QTreeWidget* backupList = nullptr;     // "backupList": one row per backup pair
     QPushButton* restoreButton = nullptr;  // "restoreButton": 戻す, with a row chosen
     QPushButton* cancelButton = nullptr;   // "cancelRestoreButton": キャンセル

@@ -202,8 +202,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
                         const QRect& geometry) {
     auto* button = named(new QPushButton(caption, parent), name);
     button->setGeometry(geometry);
-    button->setAutoDefault(false);  // Enter in a box does not press a button
-    button->setDefault(false);
+    button->setAutoDefault(true);  // Enter on the focused button presses it, as Space does
     return button;
 }
 
@@ -372,6 +371,7 @@ void SettingsDialog::buildWindow() {
         makeButton(this, QStringLiteral("Command1"), kUpdateAndOk, twipRect(3240, 4800, 1335, 495));
     cancelButton =
         makeButton(this, QStringLiteral("Command2"), kCancel, twipRect(4800, 4800, 1215, 495));
+    okButton->setDefault(true);  // framed as the button that Enter in a box presses
 
     // The designed contents are in place; from here on changes run the event procedures.
     connect(currencyBox, &QComboBox::editTextChanged, this, [this] { onCurrencyTextChanged(); });
@@ -617,11 +617,22 @@ void SettingsDialog::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+// The keys that reach the dialog itself, which its controls left to it: Enter in a box
+// (a text box, a combo box's text, a check box, the category list) is 更新＆ＯＫ and Esc is
+// キャンセル. The name box and the category name box keep their own Enter, and a focused
+// button takes Enter itself.
 void SettingsDialog::keyPressEvent(QKeyEvent* event) {
-    // Escape does not close the dialog: it has no cancel key, only its buttons and close box.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            event->accept();
+            okButton->click();
+            return;
+        case Qt::Key_Escape:
+            event->accept();
+            cancelButton->click();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
     }
-    QDialog::keyPressEvent(event);
 }

@@ -7,8 +7,8 @@ always on) in a fresh folder with a small ledger, then reads the program's acces
 with pyatspi as a screen reader does, and drives the program with the mouse and keys
 through the X server (xdotool): the amount boxes name their rows' categories, the total
 says what it is the total of, a row over the daily target is described as such, the
-favourite tick boxes name their categories and the yearly summary's total is heard as
-one.
+favourite tick boxes name their categories, the yearly summary's total is heard as
+one and the settings dialog's combo boxes are heard by what they choose.
 
 Usage: test_atspi.py PROGRAM. Exit code 77 (skipped) when Xvfb or the accessibility bus
 cannot run here, or, outside CI, when a tool is missing (bash scripts/setup.sh installs
@@ -371,6 +371,7 @@ def session(program, procs, env, dirs):
 
     checks = Checks()
     check_window(checks, pyatspi, frame, year_total)
+    check_settings(checks, pyatspi, frame)
 
     code = procs.stop(app_process)
     if code != 0:
@@ -492,6 +493,30 @@ def check_window(checks, pyatspi, frame, year_total):
         checks.expect(f"money({n}) name in the year", lambda n=n: boxes[n].name,
                       f"{n}行目 {category}の金額")
     checks.expect("money(4) name in the year", lambda: boxes[4].name, "4行目の金額")
+
+
+def check_settings(checks, pyatspi, frame):
+    """The settings dialog's combo boxes are heard by what they choose, not by what they
+    show (１日, 食費, 円); Esc closes the dialog as キャンセル does."""
+    checks.step()
+    choose(pyatspi, frame, "設定", "一般の設定")
+    app = frame.parent
+    dialog = find(app, lambda n: n.getRole() == pyatspi.ROLE_DIALOG and n.name == "設定"
+                  and showing(pyatspi, n), "settings dialog")
+    combos = [n for n in descendants(dialog) if n.getRole() == pyatspi.ROLE_COMBO_BOX]
+    checks.expect("settings combo box names", lambda: [c.name for c in combos],
+                  ["目標の期間", "目標の項目", "通貨"])
+    amount = find(dialog, lambda n: n.getRole() == pyatspi.ROLE_TEXT and n.name == "目標の金額",
+                  "target amount box")
+    checks.step()
+    click(pyatspi, amount)
+    checks.expect("target amount box focused after a click",
+                  lambda: amount.getState().contains(pyatspi.STATE_FOCUSED), True)
+    checks.step()
+    xdotool("key", "Escape")
+    checks.expect("settings dialog closed by Esc", lambda: any(
+        n.getRole() == pyatspi.ROLE_DIALOG and n.name == "設定" and showing(pyatspi, n)
+        for n in app), False)
 
 
 def main():

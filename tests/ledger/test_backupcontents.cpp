@@ -57,6 +57,12 @@ class TestBackupContents : public QObject {
         QTest::newRow("an amount") << std::vector<Change>{{3, 3, 1, 2, 501}} << 1;
         QTest::newRow("a category alone") << std::vector<Change>{{3, 3, 1, 3, 500}} << 1;
         QTest::newRow("an amount without a category") << std::vector<Change>{{5, 5, 4, 0, 80}} << 1;
+        // Showing a day presets the favourite rows' categories on its empty rows.
+        QTest::newRow("a preset category without an amount")
+            << std::vector<Change>{{5, 5, 2, 2, 0}, {12, 31, 10, 1, 0}} << 0;
+        QTest::newRow("the category of a row emptied of its amount")
+            << std::vector<Change>{{3, 3, 1, 4, 0}} << 1;
+        QTest::newRow("an amount on a preset row") << std::vector<Change>{{5, 5, 2, 2, 30}} << 1;
         QTest::newRow("a memo") << std::vector<Change>{{4, 1, 0, 0, 0, "夜桜"}} << 1;
         QTest::newRow("a memo emptied") << std::vector<Change>{{4, 1, 0, 0, 0, ""}} << 1;
         QTest::newRow("two rows and the memo of one day")

@@ -160,6 +160,11 @@ class TestRestoreWindow : public QObject {
         RestoreWindow* w = openRestoreWindow(f);
         QVERIFY(w != nullptr);
         QTreeWidget* list = listOf(w);
+        // 480 on 2 June and 250 on 15 June, above the list to set beside the backups'.
+        auto* present = w->findChild<QLabel*>("presentTotal");
+        QVERIFY(present != nullptr && present->isVisible());
+        QCOMPARE(present->text(), QStringLiteral("今の状態：一年の合計 ￥730"));
+        QVERIFY(present->geometry().bottom() < list->geometry().top());
         QCOMPARE(list->headerItem()->text(restore::Total), QStringLiteral("一年の合計"));
         QCOMPARE(list->topLevelItemCount(), 2);
         // 2 June, 5 May and 15 June; 1 April, 7 July, the memo of 3 June and 15 June.
@@ -168,6 +173,32 @@ class TestRestoreWindow : public QObject {
         QVERIFY(!w->findChild<QPushButton*>("restoreButton")->isEnabled());
         clickRow(list, 1);
         QVERIFY(w->findChild<QPushButton*>("restoreButton")->isEnabled());
+    }
+
+    // Showing a day presets the favourite rows' categories on its empty rows: no day
+    // differs by that alone, so a backup of the state just opened differs in no day.
+    void presetCategoriesAreNoDifference() {
+        MainWindowFixture f;
+        ledger::LedgerState m = sample();
+        m.favoriteCodes[1] = 1;
+        m.favoriteCodes[2] = 2;
+        MainWindowFixture::writeLedger(m, kCategories);
+        keep(m, {2023, 6, 14, 21, 0, 0});
+        f.start();
+        f.click(QStringLiteral("Command(4)"));  // to 16 June and back: both days preset
+        f.click(QStringLiteral("Command(3)"));
+        QCOMPARE(f.rowCaption(1)->text(), QStringLiteral("食費"));
+        QCOMPARE(f.rowCaption(2)->text(), QStringLiteral("日用品"));
+        RestoreWindow* w = openRestoreWindow(f);
+        QVERIFY(w != nullptr);
+        QCOMPARE(row(listOf(w), 0), QStringList({"2023-06-14 21:00:00", "￥480", "0日"}));
+        click(w, "cancelRestoreButton");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        f.type(2, "90");  // an amount on a preset row is a difference
+        w = openRestoreWindow(f);
+        QVERIFY(w != nullptr);
+        QCOMPARE(row(listOf(w), 0).last(), QStringLiteral("1日"));
     }
 
     // A restore, then a restore of the state it kept, gives the ledger back as it was:

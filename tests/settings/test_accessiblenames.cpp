@@ -45,10 +45,39 @@ class TestAccessibleNames : public QObject {
         SettingsDialog* dialog = open(f);
         QWidget* w = dialog->findChild<QWidget*>(control);
         QVERIFY(w != nullptr);
-        // On Linux a combo box itself is heard by its text; the name goes with its edit
-        // field, which has the focus.
-        if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
         QCOMPARE(spokenName(w), name);
+        // A combo box's edit field, where typing goes, has the same name.
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            QCOMPARE(spokenName(combo->lineEdit()), name);
+    }
+
+    // A combo box is heard by what it chooses, with what it shows as its value, also as its
+    // text changes: not as 月, 食費 or 円.
+    void comboBoxesNamedByWhatTheyChoose() {
+        MainWindowFixture f;
+        SettingsDialog* dialog = open(f);
+        dialog->targetPeriodBox->setCurrentIndex(1);
+        dialog->targetItemBox->setCurrentIndex(0);
+        dialog->currencyBox->setEditText(QStringLiteral("ドル"));
+        const QList<QPair<QComboBox*, QStringList>> boxes = {
+            {dialog->targetPeriodBox, {"目標の期間", "月"}},
+            {dialog->targetItemBox, {"目標の項目", "食費"}},
+            {dialog->currencyBox, {"通貨", "ドル"}},
+        };
+        for (const auto& [combo, spoken] : boxes) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(combo);
+            QVERIFY(face != nullptr);
+            QCOMPARE(face->role(), QAccessible::ComboBox);
+            QCOMPARE(face->text(QAccessible::Name), spoken[0]);
+            QCOMPARE(face->text(QAccessible::Value), spoken[1]);
+            // Its list and its edit field inside it; typing goes to the edit field.
+            QCOMPARE(face->childCount(), 2);
+            QCOMPARE(face->child(0)->object(), combo->view());
+            QCOMPARE(face->child(1)->object(), combo->lineEdit());
+            QCOMPARE(face->indexOfChild(face->child(1)), 1);
+            QCOMPARE(face->focusChild()->object(), combo->lineEdit());
+            QVERIFY(face->state().editable && face->state().expandable);
+        }
     }
 
     void everyControlIsNamed() {

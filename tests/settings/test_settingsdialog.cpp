@@ -267,6 +267,9 @@ class TestSettingsDialog : public QObject {
     void categories_clearAllThenCancel();
     void categories_emptyListRefused();
     void reopen_bringsForwardAndCloseBoxDiscards();
+    void keys_enterAndEscape_data();
+    void keys_enterAndEscape();
+    void keys_openListTakesEnterAndEscape();
     void newLedgerWhileOpen_showsTheEmptiedLedger();
 };
 
@@ -608,7 +611,9 @@ void TestSettingsDialog::typedComboText_isNoPick() {
     auto* combo1 = dialogControl<QComboBox>(d, "Combo1");
     auto* combo2 = dialogControl<QComboBox>(d, "Combo2");
     retype(combo1->lineEdit(), QStringLiteral("月"));
-    press(combo1->lineEdit(), Qt::Key_Return);
+    takeShown();
+    press(combo1->lineEdit(), Qt::Key_Return);  // 更新＆ＯＫ, refused: the ledger has no name
+    QCOMPARE(shownTexts(), QStringList{QStringLiteral("ファイル名を入れて下さい")});
     retype(combo2->lineEdit(), QStringLiteral("光熱費"));
     dialogControl<QLineEdit>(d, "Text4")->setFocus();  // typing ends with the focus leaving
     // Nor is the wheel over a box that does not have the focus.
@@ -1424,6 +1429,122 @@ void TestSettingsDialog::reopen_bringsForwardAndCloseBoxDiscards() {
     QVERIFY(!f.main->amountBoxes[1]->hasFocus());  // the focus is not moved to the first amount box
     QCOMPARE(f.main->categoryBox->count(), 0);
     QCOMPARE(f.state.ledgerLoaded, false);
+}
+
+// What Enter and Esc do, pressed where the focus is: Esc is キャンセル everywhere, Enter on
+// a button presses it, and Enter elsewhere is 更新＆ＯＫ, but for the name box (on to the
+// category name box) and the category name box (書き込む), which keep their own.
+enum class AfterKey { Confirmed, Cancelled, Added, Cleared };
+Q_DECLARE_METATYPE(AfterKey)
+
+void TestSettingsDialog::keys_enterAndEscape_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<AfterKey>("after");
+    const int none = Qt::NoModifier;
+    const int keypad = Qt::KeypadModifier;
+    const auto row = [](const char* name, const char* control, int key, int mods, AfterKey a) {
+        QTest::newRow(name) << QString::fromLatin1(control) << key << mods << a;
+    };
+    row("Esc in the target amount", "Text2", Qt::Key_Escape, none, AfterKey::Cancelled);
+    row("Esc in the category name", "Text4", Qt::Key_Escape, none, AfterKey::Cancelled);
+    row("Esc in the currency word", "Combo3", Qt::Key_Escape, none, AfterKey::Cancelled);
+    row("Esc in the category list", "List1", Qt::Key_Escape, none, AfterKey::Cancelled);
+    row("Esc on 更新＆ＯＫ", "Command1", Qt::Key_Escape, none, AfterKey::Cancelled);
+    row("Enter in the target amount", "Text2", Qt::Key_Return, none, AfterKey::Confirmed);
+    row("keypad Enter in the target amount", "Text2", Qt::Key_Enter, keypad, AfterKey::Confirmed);
+    row("Enter in the start rows", "Text1", Qt::Key_Return, none, AfterKey::Confirmed);
+    row("Enter in the closing day", "Text5", Qt::Key_Return, none, AfterKey::Confirmed);
+    row("Enter in the target period's text", "Combo1", Qt::Key_Return, none, AfterKey::Confirmed);
+    row("Enter in the currency word", "Combo3", Qt::Key_Return, none, AfterKey::Confirmed);
+    row("Enter on a check box", "Check1", Qt::Key_Return, none, AfterKey::Confirmed);
+    row("Enter on 更新＆ＯＫ", "Command1", Qt::Key_Return, none, AfterKey::Confirmed);
+    row("Enter on キャンセル", "Command2", Qt::Key_Return, none, AfterKey::Cancelled);
+    row("keypad Enter on キャンセル", "Command2", Qt::Key_Enter, keypad, AfterKey::Cancelled);
+    row("Enter on 書き込む", "Command3", Qt::Key_Return, none, AfterKey::Added);
+    row("Enter on 全削除", "Command4", Qt::Key_Return, none, AfterKey::Cleared);
+    row("Enter in the category name", "Text4", Qt::Key_Return, none, AfterKey::Added);
+}
+
+void TestSettingsDialog::keys_enterAndEscape() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(AfterKey, after);
+    Fixture f;
+    Fixture::writeLedger(savedLedger(), {"食費", "光熱費", "交通費"}, 1, "household");
+    f.start();
+    SettingsDialog* d = f.open();
+    retype(dialogControl<QLineEdit>(d, "Text4"), QStringLiteral("医療費"));
+    retype(dialogControl<QLineEdit>(d, "Text2"), QStringLiteral("800"));
+    dialogControl<QCheckBox>(d, "Check1")->setChecked(false);
+    takeShown();
+
+    QWidget* target = d->findChild<QWidget*>(control);
+    QVERIFY(target != nullptr);
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QVERIFY(shownTexts().isEmpty());
+    QCOMPARE(f.state.targetAmount, 800.0f);  // taken by OK and キャンセル alike
+    const QStringList saved = {QStringLiteral("食費"), QStringLiteral("光熱費"),
+                               QStringLiteral("交通費")};
+    switch (after) {
+        case AfterKey::Confirmed:
+            QVERIFY(f.gone());
+            QVERIFY(f.state.settingsDirty);
+            QCOMPARE(f.state.leapYear, uint8_t(0));
+            QCOMPARE(entries(f.control<QComboBox>(QStringLiteral("Combo1"))), saved);
+            QTRY_COMPARE(QApplication::focusWidget(), f.main->amountBoxes[1]);
+            break;
+        case AfterKey::Cancelled:
+            QVERIFY(f.gone());
+            QVERIFY(!f.state.settingsDirty);
+            QCOMPARE(f.state.leapYear, uint8_t(1));
+            QTRY_COMPARE(QApplication::focusWidget(), f.main->amountBoxes[1]);
+            break;
+        case AfterKey::Added:
+            QVERIFY(!f.gone());
+            QCOMPARE(entries(dialogControl<QListWidget>(d, "List1")),
+                     saved + QStringList{QStringLiteral("医療費")});
+            break;
+        case AfterKey::Cleared:
+            QVERIFY(!f.gone());
+            QCOMPARE(dialogControl<QListWidget>(d, "List1")->count(), 0);
+            break;
+    }
+    if (after == AfterKey::Added || after == AfterKey::Cleared) {
+        QVERIFY(!f.state.settingsDirty);
+        QVERIFY(d->isVisible());
+    }
+}
+
+// In a combo box's open list, Enter picks the highlighted entry and Esc closes the list:
+// the dialog stays open with the pick taken.
+void TestSettingsDialog::keys_openListTakesEnterAndEscape() {
+    Fixture f;
+    Fixture::writeLedger(savedLedger(), {"食費", "光熱費", "交通費"}, 1, "household");
+    f.start();
+    SettingsDialog* d = f.open();
+    auto* combo1 = dialogControl<QComboBox>(d, "Combo1");
+    combo1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(combo1->view()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!combo1->view()->isVisible());
+    QVERIFY(!f.gone());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(combo1->view()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);  // １年
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!combo1->view()->isVisible());
+    QVERIFY(!f.gone());
+    QCOMPARE(f.state.targetPeriod, ledger::TargetPeriod::Year);
+    QCOMPARE(combo1->currentText(), QStringLiteral("１年"));
+    QVERIFY(!f.state.settingsDirty);
 }
 
 // 新規 empties the ledger while the dialog is open for it: the dialog then shows the
