@@ -1,4 +1,5 @@
 // Screen readers hear every control of the main window by a Japanese name.
+#include <QAccessible>
 #include <QCheckBox>
 
 #include "SpokenNames.h"
@@ -91,6 +92,11 @@ class TestAccessibleNames : public QObject {
 
         f.type(3, QStringLiteral("0"));  // 8000: over the daily 1000 for 食費
         QCOMPARE(spokenDescription(f.rowCaption(3)), QStringLiteral("目標を超えています"));
+        QCOMPARE(spokenDescription(f.amountBox(3)), QStringLiteral("目標を超えています"));
+        f.type(3, QStringLiteral("x"));  // still over it, and no number as shown
+        QCOMPARE(spokenDescription(f.amountBox(3)),
+                 QStringLiteral("目標を超えています、数字として読めません"));
+        f.key(3, Qt::Key_Backspace);
         QCOMPARE(spokenDescription(f.amountBox(3)), QStringLiteral("目標を超えています"));
         f.key(3, Qt::Key_Backspace);
         QCOMPARE(spokenDescription(f.rowCaption(3)), QStringLiteral("3行目の項目"));
