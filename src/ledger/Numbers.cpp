@@ -36,27 +36,6 @@ double finite(double value) {
     return value;
 }
 
-double wholeNumberValue(std::string_view text, std::size_t i, int base) {
-    double value = 0;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (isSkipped(c)) continue;
-        int digit;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (base == 16 && c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (base == 16 && c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else {
-            break;
-        }
-        if (digit >= base) break;
-        value = value * base + digit;
-    }
-    return finite(value);
-}
-
 // Lays out the digits of a value printed in scientific form as a plain decimal without
 // trailing zeros: "1.234568e+07" -> "12345680", "3.000000e-01" -> "0.3".
 std::string plainFromScientific(const char* first, const char* last) {
@@ -154,24 +133,62 @@ bool readSignedDigits(std::string_view text, std::size_t& i, std::string& clean,
     return digits;
 }
 
-double numericValue(std::string_view text) {
+namespace {
+
+// What the leading-number reading took of a text: the value, where it stopped, and whether
+// it read a digit (a lone sign or point reads none).
+struct LeadingNumber {
+    double value = 0;
+    std::size_t end = 0;
+    bool digits = false;
+};
+
+LeadingNumber wholeNumber(std::string_view text, std::size_t i, int base) {
+    LeadingNumber n;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (isSkipped(c)) continue;
+        int digit;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (base == 16 && c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (base == 16 && c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        } else {
+            break;
+        }
+        if (digit >= base) break;
+        n.value = n.value * base + digit;
+        n.digits = true;
+    }
+    n.value = finite(n.value);
+    n.end = i;
+    return n;
+}
+
+LeadingNumber readLeadingNumber(std::string_view text) {
     std::size_t i = 0;
     auto skip = [&] {
         while (i < text.size() && isSkipped(text[i])) ++i;
     };
     skip();
+    LeadingNumber n;
     if (i < text.size() && text[i] == '&') {
         ++i;
         skip();
         if (i < text.size() && (text[i] == 'H' || text[i] == 'h'))
-            return wholeNumberValue(text, i + 1, 16);
+            return wholeNumber(text, i + 1, 16);
         if (i < text.size() && (text[i] == 'O' || text[i] == 'o'))
-            return wholeNumberValue(text, i + 1, 8);
-        return 0;
+            return wholeNumber(text, i + 1, 8);
+        n.end = i;
+        return n;
     }
     std::string clean;
     clean.reserve(text.size() + 2);
-    if (!readSignedDigits(text, i, clean, true)) return 0;
+    n.digits = readSignedDigits(text, i, clean, true);
+    n.end = i;
+    if (!n.digits) return n;
     skip();
     if (i < text.size() && isExponentMark(text[i])) {
         std::string exponent = "e";
@@ -190,8 +207,33 @@ double numericValue(std::string_view text) {
             exponentDigits = true;
         }
         if (exponentDigits) clean += exponent;
+        n.end = i;
     }
-    return finite(convertDecimal(clean));
+    n.value = finite(convertDecimal(clean));
+    return n;
+}
+
+// The yen signs a price is written with before its number, U+00A5 and the full-width
+// U+FFE5, and the yen written after it.
+constexpr std::string_view kYenSigns[] = {"\xC2\xA5", "\xEF\xBF\xA5"};
+constexpr std::string_view kYenAfter = "\xE5\x86\x86";  // 円
+
+}  // namespace
+
+double numericValue(std::string_view text) { return readLeadingNumber(text).value; }
+
+bool readsAsNumber(std::string_view text) {
+    const LeadingNumber n = readLeadingNumber(text);
+    std::size_t i = n.end;
+    auto skip = [&] {
+        while (i < text.size() && isSkipped(text[i])) ++i;
+    };
+    skip();
+    if (n.digits && text.substr(i, kYenAfter.size()) == kYenAfter) {
+        i += kYenAfter.size();
+        skip();
+    }
+    return i == text.size();
 }
 
 double roundHalfEven(double value) {
@@ -299,6 +341,16 @@ std::string asciiNumberCharacters(std::string_view utf8) {
 std::string plainNumberText(std::string_view utf8) {
     std::string out = asciiNumberCharacters(utf8);
     out.erase(std::remove(out.begin(), out.end(), ','), out.end());
+    // A yen sign before the number, after the blanks and a sign that may lead it.
+    std::size_t i = 0;
+    while (i < out.size() && isSkipped(out[i])) ++i;
+    if (i < out.size() && (out[i] == '+' || out[i] == '-')) ++i;
+    for (std::string_view yen : kYenSigns) {
+        if (std::string_view(out).substr(i, yen.size()) == yen) {
+            out.erase(i, yen.size());
+            break;
+        }
+    }
     return out;
 }
 

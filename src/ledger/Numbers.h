@@ -54,8 +54,15 @@ float toSingle(double value);
 // minus sign U+2212) as their ASCII forms; every other character as it is. UTF-8.
 std::string asciiNumberCharacters(std::string_view utf8);
 
-// A number as a person types it into a box: full-width characters as ASCII and every comma
-// taken for a thousands separator and dropped, so "1,000" and "１，０００" read 1000.
+// A number as a person types it into a box: full-width characters as ASCII, every comma
+// taken for a thousands separator and dropped, and a yen sign before the number (¥ or ￥,
+// also after a leading sign) dropped, as the reading stops at a 円 after it: "1,000",
+// "１，０００", "¥1,000" and "￥１，０００" all read 1000.
 std::string plainNumberText(std::string_view utf8);
+
+// Whether a text, as plainNumberText gives it, reads as the number it shows: empty, a sign
+// or point alone (a number still being typed), or a number the leading-number reading
+// takes to its end, with 円 and blanks after it. "12a", "1.2.3" and "abc" do not.
+bool readsAsNumber(std::string_view text);
 
 }  // namespace ledger

@@ -22,11 +22,21 @@ inline const QString kSpokenClosingDayTotal = QStringLiteral("%1月の〆日集�
 inline const QString kSpokenDateRangeTotal = QStringLiteral("指定した日の合計");
 // Said of a red row or total: what it shows exceeds the target.
 inline const QString kSpokenOverTarget = QStringLiteral("目標を超えています");
+// Said of an amount box whose text does not read as a number (it counts its leading number).
+inline const QString kSpokenNotANumber = QStringLiteral("数字として読めません");
 inline const QString kSpokenFileList = QStringLiteral("家計簿のファイル");
 inline const QString kSpokenRangeStartMonth = QStringLiteral("集計の始めの月");
 inline const QString kSpokenRangeStartDay = QStringLiteral("集計の始めの日");
 inline const QString kSpokenRangeEndMonth = QStringLiteral("集計の終わりの月");
 inline const QString kSpokenRangeEndDay = QStringLiteral("集計の終わりの日");
+
+// The description of an amount box: over the target, not a number, both or neither.
+inline QString spokenAmountState(bool overTarget, bool notANumber) {
+    if (overTarget && notANumber)
+        return kSpokenOverTarget + QStringLiteral("、") + kSpokenNotANumber;
+    if (overTarget) return kSpokenOverTarget;
+    return notANumber ? kSpokenNotANumber : QString();
+}
 
 // Row n (1-based): the amount box's name; the caption and the favourite check box keep
 // their text (the category) as name and get these as description.

@@ -1,6 +1,6 @@
 // The amount boxes: Enter and the arrows move between rows, the keypad's plus and minus
-// keys add and subtract inside a box, every other key marks the ledger as changed, and
-// the total totalLine follows every change of any box.
+// keys add and subtract inside a box, what the person changes of an amount marks the
+// ledger as changed, and the total totalLine follows every change of any box.
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -19,15 +19,38 @@
 #include "mainwindow/RowLabel.h"
 #include "platform/Accessible.h"
 #include "platform/Text.h"
+#include "ui/Colors.h"
 
 using platform::fromUtf8;
 using platform::toUtf8;
 
 namespace {
 
+// A box whose text does not read as a number (a letter typed by mistake) is marked, in its
+// colours and to a screen reader, as counting only its leading number; the box still takes
+// the text. overTarget: its row is red for the target.
+void showWhetherNumber(QLineEdit* box, bool overTarget) {
+    const bool number = mainwindow::readsAsNumber(box->text());
+    const bool marked = box->palette().color(QPalette::Base) == mainwindow::kUnreadableBack;
+    if (number && marked) ui::clearBoxColors(box);
+    if (!number && !marked)
+        ui::setBoxColors(box, mainwindow::kUnreadableText, mainwindow::kUnreadableBack);
+    const QString description = mainwindow::spokenAmountState(overTarget, !number);
+    if (box->accessibleDescription() != description) box->setAccessibleDescription(description);
+}
+
 bool isTypedCharacter(const QKeyEvent* e) {
     if (e->text().isEmpty() || !e->text().at(0).isPrint()) return false;
     return !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// Alt or Meta with a character is a key for the menus or the desktop, which a line edit
+// would otherwise type as the character alone. Ctrl+Alt is AltGr where the desktop sends it
+// so, and types its character.
+bool isMenuCharacter(const QKeyEvent* e) {
+    if (e->text().isEmpty() || !e->text().at(0).isPrint()) return false;
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    return (mods & (Qt::AltModifier | Qt::MetaModifier)) && !(mods & Qt::ControlModifier);
 }
 
 }  // namespace
@@ -37,7 +60,6 @@ bool isTypedCharacter(const QKeyEvent* e) {
 // colours depend only on the final total and the rows, so one check gives what a check
 // after every partial sum would leave.
 void MainWindow::onAmountChanged(int index) {
-    (void)index;
     QString total;
     const int rows = state.rowCount;
     for (int i = 1; i <= rows && i <= ledger::kMaxRows; ++i) {
@@ -50,6 +72,9 @@ void MainWindow::onAmountChanged(int index) {
         sayTotal();
     }
     checkDailyTarget();
+    if (index >= 1 && index <= state.rowCount && amountBoxes[index] != nullptr)
+        showWhetherNumber(amountBoxes[index],
+                          ui::textColor(rowCaptions[index]) == mainwindow::kRed);
     updateMonthCalendar();
 }
 
@@ -101,9 +126,34 @@ void MainWindow::finishCalculation(int row) {
     calcMinusPending = false;
 }
 
+namespace {
+
+// The keys whose press marks the ledger as changed even where the text stays as it was
+// (Delete at the end, Backspace in an empty box, a paste of nothing): Enter, the two
+// deleting keys and the paste and cut keys. Any other key marks it only by changing the
+// text; a modifier pressed alone, a shortcut of the program, a key moving the cursor and
+// Tab change nothing.
+bool alwaysMarksChanged(const QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            return true;
+        default:
+            return e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut);
+    }
+}
+
+}  // namespace
+
+// A summary's totals are read-only: its boxes move the focus (Enter, the arrows) and can be
+// selected and copied, but their keys change no total, run no calculation and mark nothing.
 bool MainWindow::amountKeyDown(int index, QKeyEvent* e) {
     const int key = e->key();
-    const bool pending = calcPlusPending || calcMinusPending;
+    QLineEdit* box = amountBoxes[index];
+    const bool editable = !box->isReadOnly();
+    const bool pending = (calcPlusPending || calcMinusPending) && editable;
     const bool keypad = e->modifiers() & Qt::KeypadModifier;
 
     // The keys that open a combo box's list give this row a category from the list, as a
@@ -130,18 +180,17 @@ bool MainWindow::amountKeyDown(int index, QKeyEvent* e) {
     }
 
     if (keypad && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
+        if (!editable) return true;
         if (pending) completeCalculation(index);
         calcPlusPending = key == Qt::Key_Plus;
         calcMinusPending = key == Qt::Key_Minus;
-        calcOperand = mainwindow::amountOf(amountBoxes[index]->text());
-        amountBoxes[index]->clear();
-        return false;  // the sign is typed into the emptied box
+        calcOperand = mainwindow::amountOf(box->text());
+        // The sign goes into the emptied box as the program's text, not as typing.
+        box->setText(e->text());
+        return true;
     }
 
-    // Tab moves the focus away before the box sees a key.
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
-
-    state.dataDirty = true;
+    if (editable && alwaysMarksChanged(e)) state.dataDirty = true;
 
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (pending) {
@@ -152,9 +201,11 @@ bool MainWindow::amountKeyDown(int index, QKeyEvent* e) {
         return true;  // Enter types nothing
     }
 
+    if (isMenuCharacter(e)) return true;
+
     // At most seven characters can be typed; text set by the program is never cut.
     if (isTypedCharacter(e)) {
-        const QLineEdit* box = amountBoxes[index];
+        if (!editable) return true;
         const qsizetype after = box->text().size() - box->selectedText().size() + e->text().size();
         return after > mainwindow::kAmountTypingLimit;
     }
@@ -169,6 +220,7 @@ bool MainWindow::amountKeyDown(int index, QKeyEvent* e) {
 
 void MainWindow::pasteLimited(int row, const QString& text) {
     QLineEdit* box = amountBoxes[row];
+    if (box->isReadOnly()) return;
     QString piece = text;
     piece.remove(QLatin1Char('\r'));
     piece.remove(QLatin1Char('\n'));
@@ -199,8 +251,8 @@ QAction* findPasteEntry(const QMenu* menu) {
 }  // namespace
 
 // The box's own menu, with its paste cut to the typing limit like a typed paste. Its
-// entries change the amount without a key, so each change they make marks the ledger as
-// changed, as a typed key does.
+// entries change the amount without a key; each change they make marks the ledger as
+// changed as every edit of an amount does (makeAmountBox).
 void MainWindow::showAmountContextMenu(int row, QContextMenuEvent* event) {
     QLineEdit* box = amountBoxes[row];
     QMenu* menu = box->createStandardContextMenu();
@@ -211,9 +263,6 @@ void MainWindow::showAmountContextMenu(int row, QContextMenuEvent* event) {
             if (r != 0) pasteLimited(r, QGuiApplication::clipboard()->text());
         });
     }
-    const QMetaObject::Connection edits =
-        connect(box, &QLineEdit::textEdited, this, [this] { state.dataDirty = true; });
-    connect(menu, &QObject::destroyed, this, [edits] { QObject::disconnect(edits); });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

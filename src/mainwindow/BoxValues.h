@@ -14,6 +14,12 @@ inline double valueOf(const QString& text) {
     return ledger::numericValue(ledger::plainNumberText(platform::toUtf8(text)));
 }
 
+// Whether the text reads as the number it shows (ledger::readsAsNumber): a letter typed by
+// mistake makes it count only its leading number.
+inline bool readsAsNumber(const QString& text) {
+    return ledger::readsAsNumber(ledger::plainNumberText(platform::toUtf8(text)));
+}
+
 // The same held as an amount, at single precision.
 inline float amountOf(const QString& text) { return ledger::toSingle(valueOf(text)); }
 

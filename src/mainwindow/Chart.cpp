@@ -38,6 +38,7 @@ constexpr int kPrepareChartMs = 250;
 
 void MainWindow::setShownSummary(ShownSummary summary) {
     shownSummary = summary;
+    takeTypedAmounts(summary == ShownSummary::None);
     sayTotal();
     chartAction->setEnabled(summary != ShownSummary::None);
     if (summaryChart != nullptr && summaryChart->isVisible()) updateSummaryChart();

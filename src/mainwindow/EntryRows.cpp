@@ -31,6 +31,7 @@ void MainWindow::addRow() {
     amountBoxes[n]->setGeometry(amountBoxes[1]->x(),
                                 amountBoxes[last]->y() + amountBoxes[last]->height() + gap,
                                 amountBoxes[1]->width(), amountBoxes[1]->height());
+    amountBoxes[n]->setReadOnly(shownSummary != ShownSummary::None);
     amountBoxes[n]->show();
 
     const int step = px(rowStep);

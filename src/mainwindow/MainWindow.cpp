@@ -254,6 +254,9 @@ QLineEdit* MainWindow::makeAmountBox(int index) {
     box->setAcceptDrops(false);  // typing and pasting are limited; dropping is not offered
     box->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, this, [this, index] { onAmountChanged(index); });
+    // What the person changes of the text (typed, deleted, pasted, cut, undone) marks the
+    // ledger as changed; the program's own texts do not.
+    connect(box, &QLineEdit::textEdited, this, [this] { state.dataDirty = true; });
     return box;
 }
 

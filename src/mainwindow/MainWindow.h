@@ -227,6 +227,8 @@ class MainWindow : public QMainWindow {
     // The passes of one summary into categoryTotals, adding the rows they need, then
     // showCategoryTotals.
     void runSummary(const std::vector<ledger::DayRange>& ranges);
+    // Whether the amount boxes take typing: not while they show a summary's totals.
+    void takeTypedAmounts(bool take);
     void showCategoryTotals();  // row i shows category i's total (empty when it is 0)
     void applyTargetColors();   // the monthly or yearly target after a summary
     void clearTargetColors();   // the total and every row caption black

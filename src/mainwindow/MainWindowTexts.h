@@ -24,7 +24,8 @@ inline const QString kMemoButton = QStringLiteral("一口メモ");
 inline const QString kMemoCloseButton = QStringLiteral("メモを閉じる");  // while the memo is open
 inline const QString kMemoMarker = QStringLiteral("●");
 inline const QString kCategoryHint = QStringLiteral("支出項目");
-inline const QString kCategoryHintAfterSettings = QStringLiteral("項目内容");  // after the settings' OK
+inline const QString kCategoryHintAfterSettings =
+    QStringLiteral("項目内容");  // after the settings' OK
 inline const QString kSave = QStringLiteral("保存");
 // Six ideographic spaces, three ASCII spaces and one more ideographic space in the middle.
 inline const QString kRowHint =
@@ -108,6 +109,10 @@ using ui::kWhite;
 inline const QColor kSelected(155, 155, 255);
 inline const QColor kTotalBack(255, 224, 192);
 inline const QColor kMemoBack(192, 192, 192);
+// An amount box whose text does not read as a number: dark red on light pink, which stands
+// out among the theme's boxes, light or dark, and reads at the contrast of normal text.
+inline const QColor kUnreadableText(176, 0, 0);
+inline const QColor kUnreadableBack(255, 224, 224);
 
 // --- Geometry (twips) ---
 inline constexpr int kClientWidth = 4335;

@@ -5,6 +5,7 @@
 // focus then goes is the hiding command's.
 #include <QEvent>
 #include <QGroupBox>
+#include <QListWidget>
 
 #include "mainwindow/MainWindow.h"
 
@@ -41,4 +42,8 @@ void MainWindow::uncoverPanel(QGroupBox* panel) {
     for (const CoveredControl& covered : coveredControls.take(panel)) {
         if (covered.control) covered.control->setFocusPolicy(covered.policy);
     }
+    // A closed file list keeps no entries, which a screen reader would still hear, the
+    // highlighted one as focused and showing; the list is read afresh when it opens. A
+    // window minimised with the list open hides it only for the while.
+    if (panel == fileListPanel && panel->isHidden()) fileList->clear();
 }

@@ -108,6 +108,15 @@ void MainWindow::showCategoryTotals() {
     }
 }
 
+// A summary's totals take no typing: each key there would change a total that is kept
+// nowhere. They can still be selected and copied, and a screen reader reads them.
+void MainWindow::takeTypedAmounts(bool take) {
+    for (int i = 1; i <= ledger::kMaxRows; ++i) {
+        if (amountBoxes[i] != nullptr && amountBoxes[i]->isReadOnly() == take)
+            amountBoxes[i]->setReadOnly(!take);
+    }
+}
+
 void MainWindow::showDateRangePanel() {
     buildPanels();
     dateRangePanel->move(platform::px(120), platform::px(120));

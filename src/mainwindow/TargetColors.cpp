@@ -117,6 +117,7 @@ void MainWindow::sayTargetColors() {
     for (int i = 1; i <= state.rowCount; ++i) {
         const bool red = ui::textColor(rowCaptions[i]) == mainwindow::kRed;
         say(rowCaptions[i], red ? mainwindow::kSpokenOverTarget : mainwindow::spokenRowCaption(i));
-        say(amountBoxes[i], red ? mainwindow::kSpokenOverTarget : QString());
+        say(amountBoxes[i],
+            mainwindow::spokenAmountState(red, !mainwindow::readsAsNumber(amountBoxes[i]->text())));
     }
 }

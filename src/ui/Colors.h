@@ -60,6 +60,18 @@ inline void setTextColor(QWidget* w, const QColor& color) {
     detail::fixColor(w, QPalette::WindowText, color, detail::kTextFixed);
 }
 
+// Text and background of a text box, which draws its text in Text on Base: both are fixed
+// together, in every colour group, so that neither meets a colour of the theme.
+inline void setBoxColors(QWidget* w, const QColor& text, const QColor& back) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Base, back);
+    w->setPalette(p);
+}
+
+// Gives a text box back to the theme's colours.
+inline void clearBoxColors(QWidget* w) { w->setPalette(QPalette()); }
+
 inline QColor textColor(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
 inline QColor backColor(const QWidget* w) { return w->palette().color(QPalette::Window); }
 

@@ -61,11 +61,60 @@ class TestNumbers : public QObject {
         QTest::newRow("full-width slash kept") << QByteArray("１／２") << QByteArray("1／2");
         QTest::newRow("other characters kept") << QByteArray("１２円") << QByteArray("12円");
         QTest::newRow("a near miss of U+2212 kept") << QByteArray("∓1") << QByteArray("∓1");
+        // A yen sign before the number is passed over as 円 after it is.
+        QTest::newRow("yen sign") << QByteArray("¥1,200") << QByteArray("1200");
+        QTest::newRow("full-width yen sign") << QByteArray("￥１，２００") << QByteArray("1200");
+        QTest::newRow("yen sign after blanks") << QByteArray(" ¥500") << QByteArray(" 500");
+        QTest::newRow("sign before the yen sign") << QByteArray("-¥500") << QByteArray("-500");
+        QTest::newRow("sign after the yen sign") << QByteArray("￥－５００") << QByteArray("-500");
+        QTest::newRow("yen sign after the number kept") << QByteArray("500¥") << QByteArray("500¥");
+        QTest::newRow("second yen sign kept") << QByteArray("¥¥5") << QByteArray("¥5");
+        QTest::newRow("backslash kept") << QByteArray("\\500") << QByteArray("\\500");
     }
     void plainNumberText() {
         QFETCH(QByteArray, typed);
         QFETCH(QByteArray, plain);
         QCOMPARE(QByteArray::fromStdString(ledger::plainNumberText(typed.toStdString())), plain);
+    }
+
+    // Whether a box shows a number: what it counts is what it shows. A number still being
+    // typed (a sign or point alone) and an empty box are numbers; a letter typed by mistake
+    // is not, whatever its leading number.
+    void readsAsNumber_data() {
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<bool>("number");
+        QTest::newRow("empty") << QByteArray("") << true;
+        QTest::newRow("blanks") << QByteArray("  ") << true;
+        QTest::newRow("digits") << QByteArray("1200") << true;
+        QTest::newRow("grouped") << QByteArray("1,200") << true;
+        QTest::newRow("full-width") << QByteArray("１，２００") << true;
+        QTest::newRow("yen after") << QByteArray("1,200円") << true;
+        QTest::newRow("yen after a blank") << QByteArray("12 円 ") << true;
+        QTest::newRow("yen sign") << QByteArray("¥1,200") << true;
+        QTest::newRow("full-width yen sign") << QByteArray("￥１，２００") << true;
+        QTest::newRow("negative") << QByteArray("-300") << true;
+        QTest::newRow("lone plus") << QByteArray("+") << true;
+        QTest::newRow("lone minus") << QByteArray("-") << true;
+        QTest::newRow("lone point") << QByteArray(".") << true;
+        QTest::newRow("blank inside") << QByteArray("1 000") << true;
+        QTest::newRow("exponent") << QByteArray("1.5E3") << true;
+        QTest::newRow("exponent being typed") << QByteArray("1E") << true;
+        QTest::newRow("hexadecimal") << QByteArray("&H1F") << true;
+        QTest::newRow("letter after digits") << QByteArray("12a") << false;
+        QTest::newRow("letter before digits") << QByteArray("a12") << false;
+        QTest::newRow("letters") << QByteArray("abc") << false;
+        QTest::newRow("second point") << QByteArray("1.2.3") << false;
+        QTest::newRow("yen alone") << QByteArray("円") << false;
+        QTest::newRow("yen twice") << QByteArray("12円円") << false;
+        QTest::newRow("yen sign alone") << QByteArray("¥") << true;  // a price being typed
+        QTest::newRow("yen sign after") << QByteArray("12¥") << false;
+        QTest::newRow("backslash") << QByteArray("\\12") << false;
+        QTest::newRow("sign after digits") << QByteArray("5-") << false;
+    }
+    void readsAsNumber() {
+        QFETCH(QByteArray, typed);
+        QFETCH(bool, number);
+        QCOMPARE(ledger::readsAsNumber(ledger::plainNumberText(typed.toStdString())), number);
     }
 
     void roundHalfEven_data() {

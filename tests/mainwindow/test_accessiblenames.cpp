@@ -1,5 +1,7 @@
 // Screen readers hear every control of the main window by a Japanese name.
+#include <QAccessible>
 #include <QCheckBox>
+#include <QListWidget>
 
 #include "SpokenNames.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -92,6 +94,11 @@ class TestAccessibleNames : public QObject {
         f.type(3, QStringLiteral("0"));  // 8000: over the daily 1000 for 食費
         QCOMPARE(spokenDescription(f.rowCaption(3)), QStringLiteral("目標を超えています"));
         QCOMPARE(spokenDescription(f.amountBox(3)), QStringLiteral("目標を超えています"));
+        f.type(3, QStringLiteral("x"));  // still over it, and no number as shown
+        QCOMPARE(spokenDescription(f.amountBox(3)),
+                 QStringLiteral("目標を超えています、数字として読めません"));
+        f.key(3, Qt::Key_Backspace);
+        QCOMPARE(spokenDescription(f.amountBox(3)), QStringLiteral("目標を超えています"));
         f.key(3, Qt::Key_Backspace);
         QCOMPARE(spokenDescription(f.rowCaption(3)), QStringLiteral("3行目の項目"));
 
@@ -115,6 +122,45 @@ class TestAccessibleNames : public QObject {
         QCOMPARE(spokenName(f.control(QStringLiteral("Check(1)"))), QStringLiteral("光熱費"));
         QCOMPARE(spokenDescription(f.control(QStringLiteral("Check(1)"))),
                  QStringLiteral("2行目にいつも使う項目"));
+    }
+
+    // The file list's entries are heard only while the list is shown: once the panel is
+    // closed no entry says it is focused, selected or showing.
+    void hiddenFileListSaysNothing() {
+        MainWindowFixture f;
+        ledger::LedgerState m;
+        ledger::fillDaysInMonth(m);
+        for (const char* name : {"household", "travel"}) {
+            m.ledgerName = name;
+            m.startRowCount = 5;
+            MainWindowFixture::writeLedger(m, {"食費"}, false);
+        }
+        f.start();
+        f.action(QStringLiteral("menu4"))->trigger();
+        auto* list = f.control<QListWidget>(QStringLiteral("File1"));
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // highlights an entry
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+        auto heard = [&] {
+            QStringList entries;
+            for (int i = 0; i < face->childCount(); ++i) {
+                const QAccessible::State state = face->child(i)->state();
+                if (state.focused || state.selected || !state.invisible)
+                    entries << face->child(i)->text(QAccessible::Name);
+            }
+            return entries;
+        };
+        QVERIFY(!heard().isEmpty());
+
+        f.click(QStringLiteral("Command6"));  // キャンセル
+        QVERIFY(!list->isVisible());
+        QVERIFY(face->state().invisible);
+        QCOMPARE(heard(), QStringList());
+
+        // Shown again, the list is read afresh and heard.
+        f.action(QStringLiteral("menu4"))->trigger();
+        QCOMPARE(list->count(), 2);
+        QVERIFY(!heard().isEmpty());
     }
 
     void everyControlIsNamed() {

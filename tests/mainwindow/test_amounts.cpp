@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "MainWindowFixture.h"
+#include "mainwindow/MainWindowTexts.h"
 #include "ui/Colors.h"
 
 using ui::textColor;
@@ -62,6 +63,7 @@ class TestAmounts : public QObject {
     void edgeArrowsKeepCalculationPending();
     void keysMarkLedgerChanged_data();
     void keysMarkLedgerChanged();
+    void savedLedgerQuitsWithoutAQuestion();
     void typingLimitedToSevenCharacters();
     void middleButtonPasteLimited();
     void contextMenuEdits_data();
@@ -71,6 +73,8 @@ class TestAmounts : public QObject {
     void total();
     void numbersMeanWhatTheyShow_data();
     void numbersMeanWhatTheyShow();
+    void pastedPrices_data();
+    void pastedPrices();
     void dailyTargetColours();
     void totalDrawnWhole_data();
     void totalDrawnWhole();
@@ -225,27 +229,63 @@ void TestAmounts::edgeArrowsKeepCalculationPending() {
     QCOMPARE(f.amountBox(5)->text(), QStringLiteral("11"));
 }
 
+// What a person changes of an amount marks the ledger as changed, and Enter, the deleting
+// keys, paste and cut always do; a key that types nothing does not: a modifier pressed
+// alone (as before every shortcut), a shortcut, a key that moves the cursor or the focus,
+// the arrows and the keypad's calculator keys.
 void TestAmounts::keysMarkLedgerChanged_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("dirty");
     const int none = Qt::NoModifier;
     const int keypad = Qt::KeypadModifier;
+    const int ctrl = Qt::ControlModifier;
+    const int alt = Qt::AltModifier;
+    const int shift = Qt::ShiftModifier;
     QTest::newRow("digit") << int(Qt::Key_5) << none << -1;
     QTest::newRow("letter") << int(Qt::Key_A) << none << -1;
     QTest::newRow("keypad digit") << int(Qt::Key_7) << keypad << -1;
     QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << -1;
-    QTest::newRow("Delete") << int(Qt::Key_Delete) << none << -1;
-    QTest::newRow("left arrow") << int(Qt::Key_Left) << none << -1;
+    QTest::newRow("Delete at the end") << int(Qt::Key_Delete) << none << -1;
+    QTest::newRow("Ctrl+Backspace") << int(Qt::Key_Backspace) << ctrl << -1;
     QTest::newRow("Enter") << int(Qt::Key_Return) << none << -1;
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << keypad << -1;
     QTest::newRow("main keyboard plus") << int(Qt::Key_Plus) << none << -1;
     QTest::newRow("main keyboard minus") << int(Qt::Key_Minus) << none << -1;
+    QTest::newRow("paste") << int(Qt::Key_V) << ctrl << -1;
+    QTest::newRow("cut") << int(Qt::Key_X) << ctrl << -1;
+    QTest::newRow("Shift+Delete cuts") << int(Qt::Key_Delete) << shift << -1;
     QTest::newRow("up arrow") << int(Qt::Key_Up) << none << 0;
     QTest::newRow("down arrow") << int(Qt::Key_Down) << none << 0;
     QTest::newRow("keypad plus") << int(Qt::Key_Plus) << keypad << 0;
     QTest::newRow("keypad minus") << int(Qt::Key_Minus) << keypad << 0;
     QTest::newRow("Tab") << int(Qt::Key_Tab) << none << 0;
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << shift << 0;
+    QTest::newRow("Shift alone") << int(Qt::Key_Shift) << none << 0;
+    QTest::newRow("Ctrl alone") << int(Qt::Key_Control) << none << 0;
+    QTest::newRow("Alt alone") << int(Qt::Key_Alt) << none << 0;
+    QTest::newRow("Meta alone") << int(Qt::Key_Meta) << none << 0;
+    QTest::newRow("Super alone") << int(Qt::Key_Super_L) << none << 0;
+    QTest::newRow("AltGr alone") << int(Qt::Key_AltGr) << none << 0;
+    QTest::newRow("Caps Lock") << int(Qt::Key_CapsLock) << none << 0;
+    QTest::newRow("left arrow") << int(Qt::Key_Left) << none << 0;
+    QTest::newRow("Shift+Home selects") << int(Qt::Key_Home) << shift << 0;
+    QTest::newRow("End") << int(Qt::Key_End) << none << 0;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << none << 0;
+    QTest::newRow("copy") << int(Qt::Key_C) << ctrl << 0;
+    QTest::newRow("select all") << int(Qt::Key_A) << ctrl << 0;
+    QTest::newRow("undo with nothing to undo") << int(Qt::Key_Z) << ctrl << 0;
+    // Without a ledger the file entries are disabled, so their keys reach the box.
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << 0;
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << 0;
+    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << ctrl << 0;
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << 0;
+    QTest::newRow("F1") << int(Qt::Key_F1) << none << 0;
+    QTest::newRow("F10") << int(Qt::Key_F10) << none << 0;
+    QTest::newRow("Alt+letter") << int(Qt::Key_F) << alt << 0;
+    QTest::newRow("Alt+down opens the categories") << int(Qt::Key_Down) << alt << 0;
+    QTest::newRow("F4 opens the categories") << int(Qt::Key_F4) << none << 0;
+    QTest::newRow("Ctrl+Delete clears the category") << int(Qt::Key_Delete) << ctrl << 0;
 }
 
 void TestAmounts::keysMarkLedgerChanged() {
@@ -254,9 +294,15 @@ void TestAmounts::keysMarkLedgerChanged() {
     QFETCH(int, dirty);
     MainWindowFixture f;
     f.start();
+    QGuiApplication::clipboard()->setText(QStringLiteral("3"));
     f.amountBox(2)->setText("12");
     QCOMPARE(f.state->dataDirty, false);  // text set by code does not count
-    f.key(2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (key == Qt::Key_AltGr) {           // a key QTest has no character for
+        QTest::sendKeyEvent(QTest::Click, MainWindowFixture::focused(f.amountBox(2)), Qt::Key_AltGr,
+                            QString(), Qt::NoModifier);
+    } else {
+        f.key(2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
     QCOMPARE(f.state->dataDirty, dirty != 0);
 
     // The main keyboard's signs are ordinary characters.
@@ -265,6 +311,35 @@ void TestAmounts::keysMarkLedgerChanged() {
         QCOMPARE(f.window->calcPlusPending, false);
         QCOMPARE(f.window->calcMinusPending, false);
     }
+}
+
+// Open a saved ledger, Tab into an amount box, save and quit: nothing is asked, since
+// nothing was typed after the save.
+void TestAmounts::savedLedgerQuitsWithoutAQuestion() {
+    MainWindowFixture f;
+    ledger::LedgerState m;
+    ledger::fillDaysInMonth(m);
+    m.ledgerName = "household";
+    m.startRowCount = 5;
+    m.closingDay = 20;
+    m.itemCodes[6][15][1] = 1;
+    m.itemAmounts[6][15][1] = 800;
+    MainWindowFixture::writeLedger(m, {"食費", "光熱費"});
+    MainWindow& w = f.start();
+    QVERIFY(f.state->ledgerLoaded);
+    for (int i = 0;
+         i < 40 && qobject_cast<QLineEdit*>(QApplication::focusWidget()) != f.amountBox(1); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    const QList<platform::ShownMessage> saved = platform::testing::takeShown();
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved[0].title, QStringLiteral("保存完了"));
+    QCOMPARE(f.state->dataDirty, false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(platform::testing::takeShown().size(), 0);
+    QVERIFY(!w.isVisible());
 }
 
 void TestAmounts::typingLimitedToSevenCharacters() {
@@ -457,6 +532,74 @@ void TestAmounts::numbersMeanWhatTheyShow() {
     f.type(2, text);
     f.key(2, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(f.amountBox(2)->text(), QString::number(total.toDouble() + 100));
+}
+
+// A price pasted as people copy it, with a yen sign before it, counts as with 円 after it,
+// in the total and in the saved file. A text that still shows no number (a letter typed by
+// mistake) is taken as it is, counts its leading number, and is shown and said to be none.
+void TestAmounts::pastedPrices_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<bool>("number");
+    QTest::newRow("yen sign") << "¥1,200"
+                              << "¥1,200" << 1200.0 << true;
+    QTest::newRow("full-width") << "￥１，２００"
+                                << "￥1,200" << 1200.0 << true;
+    QTest::newRow("yen after") << "1,200円"
+                               << "1,200円" << 1200.0 << true;
+    QTest::newRow("minus before the yen sign") << "-¥500"
+                                               << "-¥500" << -500.0 << true;
+    QTest::newRow("letter after") << "12a"
+                                  << "12a" << 12.0 << false;
+    QTest::newRow("letter before") << "a12"
+                                   << "a12" << 0.0 << false;
+    QTest::newRow("yen sign after") << "500¥"
+                                    << "500¥" << 500.0 << false;
+}
+
+void TestAmounts::pastedPrices() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(double, total);
+    QFETCH(bool, number);
+    MainWindowFixture f;
+    ledger::LedgerState m;
+    ledger::fillDaysInMonth(m);
+    m.ledgerName = "household";
+    m.startRowCount = 5;
+    m.closingDay = 20;
+    MainWindowFixture::writeLedger(m, {"食費", "光熱費"});
+    f.start();
+    QVERIFY(f.state->ledgerLoaded);
+    QLineEdit* box = f.amountBox(2);
+    const QPalette theme = f.amountBox(1)->palette();
+
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(MainWindowFixture::focused(box), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(f.total(), QString::number(total));
+    QCOMPARE(box->palette().color(QPalette::Text),
+             number ? theme.color(QPalette::Text) : mainwindow::kUnreadableText);
+    QCOMPARE(box->palette().color(QPalette::Base),
+             number ? theme.color(QPalette::Base) : mainwindow::kUnreadableBack);
+    QCOMPARE(box->accessibleDescription(),
+             number ? QString() : QStringLiteral("数字として読めません"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    ledger::LedgerReadResult read = ledger::readLedgerFiles("household");
+    QVERIFY(read.contents != nullptr);
+    ledger::LedgerState saved;
+    ledger::applyLedgerFiles(saved, *read.contents);
+    QCOMPARE(double(saved.itemAmounts[6][15][2]), total);
+
+    // Mended, the box is like every other.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "500");
+    QCOMPARE(f.total(), QStringLiteral("500"));
+    QCOMPARE(box->palette().color(QPalette::Text), theme.color(QPalette::Text));
+    QCOMPARE(box->palette().color(QPalette::Base), theme.color(QPalette::Base));
+    QCOMPARE(box->accessibleDescription(), QString());
 }
 
 void TestAmounts::total() {

@@ -1,6 +1,8 @@
 // The summaries through the window, as a person drives them from the menu 集計: opening the
 // menu, the monthly summary with its memo digest, the yearly and closing-day summaries,
 // the date-range panel with its keys and its check, and the target colours after each.
+#include <QAccessible>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -95,6 +97,8 @@ class TestSummaries : public QObject {
     void targetColours();
     void dateRangeHeldAgainstNoTarget_data();
     void dateRangeHeldAgainstNoTarget();
+    void summaryTakesNoTyping_data();
+    void summaryTakesNoTyping();
 };
 
 void TestSummaries::openingTheMenuStoresTheShownAmounts() {
@@ -467,7 +471,7 @@ void TestSummaries::targetColours() {
 }
 
 // A span of days is neither a day, a month nor a year: after a date-range summary nothing
-// is red, whatever the summary or the day before it showed, and typing in its rows keeps it so.
+// is red, whatever the summary or the day before it showed, and its rows take no typing.
 void TestSummaries::dateRangeHeldAgainstNoTarget_data() {
     QTest::addColumn<int>("period");  // 0 day, 1 month, 2 year
     QTest::addColumn<int>("item");    // 0-based category position; 7 all spending
@@ -520,8 +524,85 @@ void TestSummaries::dateRangeHeldAgainstNoTarget() {
     QCOMPARE(QApplication::focusWidget(), f.amountBox(3));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QTest::keyClicks(QApplication::focusWidget(), "1");
-    QCOMPARE(f.amountBox(3)->text(), QStringLiteral("50001"));
+    QCOMPARE(f.amountBox(3)->text(), QStringLiteral("5000"));
     QCOMPARE(redParts(f), QStringLiteral("none"));
+}
+
+// A summary's totals are kept nowhere: its amount boxes take no typing, paste, deleting or
+// keypad calculation, mark nothing as changed, and can still be selected and read. Back on
+// a day the boxes take typing again.
+void TestSummaries::summaryTakesNoTyping_data() {
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("month") << "menu2"
+                           << "食費=1000 光熱費=116000 - - -";
+    QTest::newRow("year") << "menu5"
+                          << "食費=1500 光熱費=116000 - - -";
+    QTest::newRow("closing day") << "menu8"
+                                 << "食費=1000 光熱費=116000 - - -";
+}
+
+void TestSummaries::summaryTakesNoTyping() {
+    QFETCH(QString, summary);
+    QFETCH(QString, shown);
+    MainWindowFixture f;
+    startWith(f, [](ledger::LedgerState& m) {
+        put(m, 6, 10, 1, 1, 1000);
+        put(m, 6, 12, 1, 2, 116000);
+        put(m, 1, 5, 1, 1, 500);
+    });
+    ledger::LedgerState& m = *f.state;
+    // A calculation left pending in the day is not completed in a summary either.
+    f.type(3, "100");
+    f.key(3, Qt::Key_Plus, Qt::KeypadModifier);
+    m.dataDirty = false;
+    f.focused(f.amountBox(2));
+    QVERIFY(choose(f, summary));
+    QCOMPARE(rows(f), shown);
+    const QString total = f.total();
+    const int month = f.window->currentMonth();
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("5"));
+    QLineEdit* box = f.amountBox(2);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), "9");
+    for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::KeypadModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);  // no calculation completed
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(rows(f), shown);
+    QCOMPARE(f.total(), total);
+    QCOMPARE(m.dataDirty, false);
+    QVERIFY(f.window->calcPlusPending);
+
+    // Still a box a person selects, copies and hears.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(box->selectedText(), QStringLiteral("116000"));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(face->state().readOnly);
+    QVERIFY(face->state().focusable);
+    QCOMPARE(face->text(QAccessible::Value), QStringLiteral("116000"));
+
+    f.click("Command1");  // a row added to the summary takes no typing either
+    QVERIFY(f.amountBox(6)->isReadOnly());
+
+    // Nothing is kept of what was tried: the scratch day holds the summary's totals.
+    openMenu(f);
+    QCOMPARE(m.itemAmounts[month][0][2], 116000.0F);
+    QCOMPARE(m.itemAmounts[month][0][3], 0.0F);
+
+    // Back on a day the boxes take typing, and the pending calculation completes there.
+    f.click("Command(4)");
+    QVERIFY(!f.amountBox(2)->isReadOnly());
+    f.type(2, "25");
+    f.key(2, Qt::Key_Return);
+    QCOMPARE(f.amountBox(2)->text(), QStringLiteral("125"));
+    QCOMPARE(m.dataDirty, true);
 }
 
 QTEST_MAIN(TestSummaries)
