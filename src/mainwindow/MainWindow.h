@@ -354,7 +354,7 @@ class MainWindow : public QMainWindow {
     bool mergingWithDisk = false;  // a conflict window is open
 
     // --- Memo window ---
-    void toggleMemoWindow();  // the memo button: opens or closes the memo window
+    void toggleMemoWindow();            // the memo button: opens or closes the memo window
     QPoint memoPreferredPlace() const;  // right of this window, at its vertical middle
     QRect memoPlace() const;            // the memo window's frame there
 
@@ -362,7 +362,8 @@ class MainWindow : public QMainWindow {
     // Moves the window to its own place: the preferred one where that covers neither this
     // window nor another of them that is open, else the nearest free one on the screen.
     void placeBesideThis(QWidget* window, const QPoint& preferred);
-    platform::WindowRoom roomBeside(const QWidget* window, const QWidget* leftOut) const;
+    platform::WindowRoom roomBeside(const QWidget* window,
+                                    const QList<const QWidget*>& leftOut) const;
 
     // --- Help ---
     void openHelpFile();     // help.txt of the working directory, with the desktop's viewer

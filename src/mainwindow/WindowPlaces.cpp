@@ -23,36 +23,47 @@ QSize frameOf(const QWidget* window, const QWidget* main) {
 
 }  // namespace
 
-platform::WindowRoom MainWindow::roomBeside(const QWidget* window, const QWidget* leftOut) const {
+platform::WindowRoom MainWindow::roomBeside(const QWidget* window,
+                                            const QList<const QWidget*>& leftOut) const {
     platform::WindowRoom room;
     if (const QScreen* shownOn = screen()) room.available = shownOn->availableGeometry();
     room.main = frameGeometry();
     const std::initializer_list<const QWidget*> beside{memoWindow, summaryChart, monthCalendar};
     for (const QWidget* other : beside) {
-        if (other != nullptr && other != window && other != leftOut && other->isVisible())
+        if (other != nullptr && other != window && !leftOut.contains(other) && other->isVisible())
             room.open.append(other->frameGeometry());
     }
     if (window != memoWindow && !memoOpen) room.keptFree.append(memoPlace());
     return room;
 }
 
-// Where the window finds no free place with the memo window where it is, the memo window
-// gives way when both then have one: it has no title bar to be moved by, and is placed
-// anew at each opening anyway.
+// Where the window finds no free place, the memo window gives way when both then have one:
+// it has no title bar to be moved by, and is placed anew at each opening anyway. Where that
+// is not enough either (a small screen), the window may cover the chart, else the calendar,
+// which have title bars, but never the memo window.
 void MainWindow::placeBesideThis(QWidget* window, const QPoint& preferred) {
     const QSize frame = frameOf(window, this);
-    platform::WindowPlace place = platform::placeBeside(frame, preferred, roomBeside(window, nullptr));
-    if (!place.free && memoOpen && window != memoWindow) {
+    const std::initializer_list<const QWidget*> coverable{nullptr, summaryChart, monthCalendar};
+    for (const QWidget* covered : coverable) {
+        if (covered == window || (covered != nullptr && !covered->isVisible())) continue;
+        const platform::WindowPlace place =
+            platform::placeBeside(frame, preferred, roomBeside(window, {covered}));
+        if (place.free) {
+            window->move(place.topLeft);
+            return;
+        }
+        if (!memoOpen || window == memoWindow) continue;
         const platform::WindowPlace apart =
-            platform::placeBeside(frame, preferred, roomBeside(window, memoWindow));
-        platform::WindowRoom memoRoom = roomBeside(memoWindow, window);
+            platform::placeBeside(frame, preferred, roomBeside(window, {covered, memoWindow}));
+        platform::WindowRoom memoRoom = roomBeside(memoWindow, {window});
         memoRoom.open.append(QRect(apart.topLeft, frame));
         const platform::WindowPlace memo =
             platform::placeBeside(frameOf(memoWindow, this), memoPreferredPlace(), memoRoom);
         if (apart.free && memo.free) {
             memoWindow->move(memo.topLeft);
-            place = apart;
+            window->move(apart.topLeft);
+            return;
         }
     }
-    window->move(place.topLeft);
+    window->move(platform::placeBeside(frame, preferred, roomBeside(window, {})).topLeft);
 }

@@ -37,7 +37,8 @@ WindowPlace placeBeside(const QSize& frame, const QPoint& preferred, const Windo
     edges += room.keptFree;
     for (const QRect& r : edges) {
         lefts += {r.left() - frame.width(), r.right() + 1, r.left(), r.right() + 1 - frame.width()};
-        tops += {r.top() - frame.height(), r.bottom() + 1, r.top(), r.bottom() + 1 - frame.height()};
+        tops +=
+            {r.top() - frame.height(), r.bottom() + 1, r.top(), r.bottom() + 1 - frame.height()};
     }
 
     // Best first: free of everything kept; free of the open windows; off the main window
