@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QScreen>
 
 #include "calendar/MonthCalendar.h"
 #include "calendar/MonthPrint.h"
@@ -62,24 +61,15 @@ void MainWindow::prepareMonthCalendar() {
     (void)monthCalendar->grab();  // its fonts and glyphs ready for the first paint
 }
 
-// Right of the main window when the screen has room there, otherwise left of it. Filled,
-// sized and placed before it is shown, so that it appears once, as it is.
+// Right of the main window, beyond the memo window's place, when the screen has room there,
+// otherwise the nearest free place (below, or left of it). Filled, sized and placed before
+// it is shown, so that it appears once, as it is.
 void MainWindow::showMonthCalendar() {
     if (monthCalendar == nullptr) createMonthCalendar();
     fillMonthCalendar();
     monthCalendar->adjustSize();
     const QRect main = frameGeometry();
-    const QScreen* screen = this->screen();
-    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
-    // A window not shown yet has no frame: the calendar's is taken to be as wide as this one's.
-    const int width = monthCalendar->isVisible()
-                          ? monthCalendar->frameGeometry().width()
-                          : monthCalendar->width() + main.width() - this->width();
-    int left = main.right() + 1;
-    if (available.isValid() && left + width > available.right() + 1 &&
-        main.left() - width >= available.left())
-        left = main.left() - width;
-    monthCalendar->move(left, main.top());
+    placeBesideThis(monthCalendar, QPoint(main.right() + 1, main.top()));
     monthCalendar->show();
     monthCalendar->raise();
 }

@@ -60,8 +60,8 @@ void MainWindow::setShownSummary(ShownSummary summary) {
     });
 }
 
-// Left of the main window when the screen has room there, otherwise right of it; the
-// memo window opens on the right.
+// Left of the main window when the screen has room there, otherwise right of it, where
+// no other window of the program is (the memo window opens on the right).
 void MainWindow::showSummaryChart() {
     if (summaryChart == nullptr) {
         QString error;
@@ -84,7 +84,7 @@ void MainWindow::showSummaryChart() {
     const int chartWidth = summaryChart->width() + main.width() - this->width();
     int left = main.left() - chartWidth;
     if (available.isValid() && left < available.left()) left = main.right() + 1;
-    summaryChart->move(left, main.top());
+    placeBesideThis(summaryChart, QPoint(left, main.top()));
     summaryChart->show();
     summaryChart->raise();
 }

@@ -25,6 +25,7 @@
 #include "ledger/Merge.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
+#include "platform/Fonts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Text.h"
 #include "platform/Twips.h"
@@ -101,6 +102,7 @@ void MainWindow::followDiskChanges() {
     diskNotice->setWordWrap(true);
     diskNotice->setAutoFillBackground(true);
     diskNotice->setFrameShape(QFrame::Box);
+    diskNotice->setFont(platform::uiFont(8));  // two lines between the date and memo lines
     diskNotice->setAttribute(Qt::WA_TransparentForMouseEvents);  // a click reaches the row
     QPalette look = diskNotice->palette();
     look.setColor(QPalette::Window, QColor(255, 255, 225));
@@ -292,9 +294,10 @@ void MainWindow::checkDisk() {
 void MainWindow::showDiskNotice(const QString& text) {
     if (diskNotice == nullptr) return;
     diskNotice->setText(text);
-    const int margin = platform::px(120);
-    diskNotice->setGeometry(margin, totalLine->y() - platform::px(600),
-                            centralWidget()->width() - 2 * margin, platform::px(500));
+    // Over the target line, from the date line down to the memo line: a line of text only,
+    // so that no row, box or button is hidden while it shows.
+    const int top = dayBox->geometry().bottom() + 1;
+    diskNotice->setGeometry(targetLine->x(), top, targetLine->width(), categoryPickHint->y() - top);
     diskNotice->show();
     diskNotice->raise();
     QTimer::singleShot(kNoticeMs, diskNotice, &QWidget::hide);

@@ -19,6 +19,7 @@
 
 #include "ledger/LedgerState.h"
 #include "ledger/Summaries.h"
+#include "platform/WindowPlaces.h"
 
 class QAction;
 class QContextMenuEvent;
@@ -355,7 +356,16 @@ class MainWindow : public QMainWindow {
     bool mergingWithDisk = false;  // a conflict window is open
 
     // --- Memo window ---
-    void toggleMemoWindow();  // the memo button: opens or closes the memo window
+    void toggleMemoWindow();            // the memo button: opens or closes the memo window
+    QPoint memoPreferredPlace() const;  // right of this window, at its vertical middle
+    QRect memoPlace() const;            // the memo window's frame there
+
+    // --- The places of the memo window, the chart and the calendar beside this window ---
+    // Moves the window to its own place: the preferred one where that covers neither this
+    // window nor another of them that is open, else the nearest free one on the screen.
+    void placeBesideThis(QWidget* window, const QPoint& preferred);
+    platform::WindowRoom roomBeside(const QWidget* window,
+                                    const QList<const QWidget*>& leftOut) const;
 
     // --- Help ---
     void openHelpFile();     // help.txt of the working directory, with the desktop's viewer

@@ -8,6 +8,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "memo/MemoWindow.h"
+#include "platform/Twips.h"
 
 void MainWindow::toggleMemoWindow() {
     int m = 0;
@@ -15,9 +16,7 @@ void MainWindow::toggleMemoWindow() {
     const bool inTables = shownDate(m, d);
     if (!memoOpen) {
         if (memoWindow == nullptr) memoWindow = new MemoWindow(state, this);
-        // Just right of this window, its top at this window's vertical middle.
-        const QRect outer = frameGeometry();
-        memoWindow->move(outer.x() + outer.width(), outer.y() + outer.height() / 2);
+        placeBesideThis(memoWindow, memoPreferredPlace());
         memoWindow->show();
         memoOpen = true;
         memoButton->setText(mainwindow::kMemoCloseButton);
@@ -30,6 +29,19 @@ void MainWindow::toggleMemoWindow() {
         amountBoxes[1]->setFocus(Qt::OtherFocusReason);
         updateMonthCalendar();
     }
+}
+
+// Just right of this window, its top at this window's vertical middle.
+QPoint MainWindow::memoPreferredPlace() const {
+    const QRect outer = frameGeometry();
+    return QPoint(outer.x() + outer.width(), outer.y() + outer.height() / 2);
+}
+
+QRect MainWindow::memoPlace() const {
+    const QSize size = memoWindow != nullptr
+                           ? memoWindow->frameGeometry().size()
+                           : QSize(platform::px(memo::kWidth), platform::px(memo::kHeight));
+    return QRect(memoPreferredPlace(), size);
 }
 
 void MainWindow::refreshMemoWindow() {

@@ -4,6 +4,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGuiApplication>
 #include <QHorizontalStackedBarSeries>
 #include <QLineSeries>
 #include <QScreen>
@@ -11,6 +12,7 @@
 #include "MainWindowFixture.h"
 #include "SpokenNames.h"
 #include "chart/SummaryChart.h"
+#include "memo/MemoWindow.h"
 
 namespace {
 
@@ -258,10 +260,99 @@ class TestChart : public QObject {
         QCOMPARE(chart->frameGeometry().top(), w.frameGeometry().top());
         QCOMPARE(chart->height(), w.height());
 
+        // Right of it beyond the memo window's place, kept free for it while it is closed.
         chart->hide();
         w.move(screen.topLeft());
         QVERIFY(choose(f, "showChart"));
-        QCOMPARE(chart->frameGeometry().left(), w.frameGeometry().right() + 1);
+        QCOMPARE(chart->frameGeometry().left(),
+                 w.frameGeometry().right() + 1 + platform::px(memo::kWidth));
+        QCOMPARE(chart->frameGeometry().top(), w.frameGeometry().top());
+    }
+
+    // The memo window, the chart and the calendar open together, in either order, on the
+    // screens of three_screens.json (1280x1024, 1920x1080, 1024x768), the main window at a
+    // corner, in the middle or at the right edge, with five or ten rows: each inside the
+    // screen's available area and off the main window; where the screen has room for all,
+    // none over another, the memo window at its own place right of the main window where that
+    // is on the screen. The small screen (and the tall one with ten rows) has room for the memo
+    // window and the calendar beside each other.
+    void windowsTogetherEachInItsPlace_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<bool>("roomForAll");
+        const QStringList memoFirst{"memo", "showChart", "showCalendar"};
+        const QStringList memoLast{"showCalendar", "showChart", "memo"};
+        QTest::newRow("1280x1024 corner") << "tall"
+                                          << "corner" << 5 << memoFirst << true;
+        QTest::newRow("1280x1024 corner, memo last") << "tall"
+                                                     << "corner" << 5 << memoLast << true;
+        QTest::newRow("1280x1024 corner, 10 rows") << "tall"
+                                                   << "corner" << 10 << memoFirst << false;
+        QTest::newRow("1920x1080 corner") << "wide"
+                                          << "corner" << 5 << memoFirst << true;
+        QTest::newRow("1920x1080 middle, memo last") << "wide"
+                                                     << "middle" << 10 << memoLast << true;
+        QTest::newRow("1920x1080 right edge") << "wide"
+                                              << "right" << 5 << memoFirst << true;
+        QTest::newRow("1024x768 corner") << "small"
+                                         << "corner" << 5 << memoFirst << false;
+        QTest::newRow("1024x768 corner, memo last") << "small"
+                                                    << "corner" << 5 << memoLast << false;
+        QTest::newRow("1024x768 right edge") << "small"
+                                             << "right" << 5 << memoFirst << false;
+    }
+
+    void windowsTogetherEachInItsPlace() {
+        QFETCH(QString, screen);
+        QFETCH(QString, where);
+        QFETCH(int, rows);
+        QFETCH(QStringList, order);
+        QFETCH(bool, roomForAll);
+        MainWindowFixture f;
+        MainWindow& w = startWith(f, ledger::TargetPeriod::Month, 2500);
+        QScreen* shownOn = nullptr;
+        for (QScreen* s : QGuiApplication::screens()) {
+            if (s->name() == screen) shownOn = s;
+        }
+        QVERIFY2(shownOn != nullptr, "three_screens.json");
+        for (int i = 5; i < rows; ++i) f.click(QStringLiteral("Command1"));
+        const QRect available = shownOn->availableGeometry();
+        const QSize size = w.frameGeometry().size();
+        if (where == "corner") w.move(available.topLeft());
+        if (where == "middle") w.move(available.center() - QPoint(size.width(), size.height()) / 2);
+        if (where == "right") w.move(available.right() + 1 - size.width(), available.top());
+        QTRY_COMPARE(w.screen(), shownOn);
+        QVERIFY(choose(f, "menu2"));
+        for (const QString& window : order) {
+            if (window == "memo") {
+                f.click(QStringLiteral("Command4"));
+            } else {
+                QVERIFY(choose(f, window));
+            }
+        }
+        const QRect main = w.frameGeometry();
+        const QRect memo = f.window->findChild<QWidget*>(QStringLiteral("Form3"))->frameGeometry();
+        const QRect chart = chartOf(f)->frameGeometry();
+        const QRect calendar =
+            f.window->findChild<QWidget*>(QStringLiteral("monthCalendar"))->frameGeometry();
+        const auto said = [&] {
+            QString out;
+            QDebug(&out) << "main" << main << "memo" << memo << "chart" << chart << "calendar"
+                         << calendar;
+            return out.toUtf8();
+        };
+        for (const QRect& window : {memo, chart, calendar}) {
+            QVERIFY2(available.contains(window), said());
+            QVERIFY2(!window.intersects(main), said());
+        }
+        QVERIFY2(!memo.intersects(calendar), said());
+        if (roomForAll) {
+            QVERIFY2(!chart.intersects(memo) && !chart.intersects(calendar), said());
+            if (where != "right")
+                QCOMPARE(memo.topLeft(), QPoint(main.right() + 1, main.top() + main.height() / 2));
+        }
     }
 
     // A summary prepares the chart hidden a moment later; グラフで見る shows that window

@@ -28,6 +28,7 @@ class TestDiskChanges : public QObject {
     void sameDayChangedOnBoth_data();
     void sameDayChangedOnBoth();
     void changeWhileNothingUnsavedIsReadInPlace();
+    void noticeOfAChangeCoversNoControl();
     void conflictCopyIsMergedAndKept();
     void conflictCopyThatIsNoRegularFileIsLeftAlone_data();
     void conflictCopyThatIsNoRegularFileIsLeftAlone();
@@ -118,6 +119,52 @@ void TestDiskChanges::changeWhileNothingUnsavedIsReadInPlace() {
         QTest::qWait(50);
     }
     QCOMPARE(got, QStringList{"amount 300 saved"});
+}
+
+// The notice of a change from elsewhere lies over the target line alone, with ten rows
+// too: no row, box or button is hidden while it shows, and both its texts show whole.
+void TestDiskChanges::noticeOfAChangeCoversNoControl() {
+    MainWindowFixture f;
+    ledger::LedgerState year = household();
+    year.startRowCount = 10;
+    MainWindowFixture::writeLedger(year, {"食費", "光熱費"});
+    f.window = std::make_unique<MainWindow>(*f.state);
+    f.window->followDiskChanges();
+    f.window->startUp();
+    f.window->show();
+    MainWindow& w = *f.window;
+    QCOMPARE(f.state->rowCount, 10);
+
+    // Another computer's save, read in place.
+    year.itemCodes[3][9][1] = 2;
+    year.itemAmounts[3][9][1] = 900;
+    QVERIFY(ledger::saveLedgerData(year).ok);
+    auto* notice = w.findChild<QLabel*>(QStringLiteral("diskChangeNotice"));
+    QTRY_VERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("ほかのコンピュータでの変更を読み込みました"));
+    QCOMPARE(f.state->itemAmounts[3][9][1], 900.0f);
+    const auto coversNoControl = [&] {
+        if (notice->heightForWidth(notice->width()) > notice->height())
+            return QStringLiteral("cut");
+        for (QWidget* control :
+             w.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (control == notice || control == w.targetLine || !control->isVisible()) continue;
+            if (notice->geometry().intersects(control->geometry())) return control->objectName();
+        }
+        return QString();
+    };
+    QCOMPARE(coversNoControl(), QString());
+
+    // Typed here, and changed there again: merged, the longer text.
+    f.type(1, QStringLiteral("12"));
+    year.itemCodes[3][10][1] = 1;
+    year.itemAmounts[3][10][1] = 100;
+    QVERIFY(ledger::saveLedgerData(year).ok);
+    QTRY_COMPARE(
+        notice->text(),
+        QStringLiteral("ほかのコンピュータでの変更をまとめました（まだ保存されていません）"));
+    QVERIFY(notice->isVisible());
+    QCOMPARE(coversNoControl(), QString());
 }
 
 void TestDiskChanges::conflictCopyIsMergedAndKept() {
