@@ -23,6 +23,9 @@ inline const QString kWeekdays[7] = {
 
 // --- Totals and the target ---
 inline const QString kMonthTotal = QStringLiteral("%1月の合計　%2");  // month, amount
+// The entries without a category, which no category's total and so neither the week's nor
+// the month's total counts (as 集計 counts them).
+inline const QString kNoCategoryTotal = QStringLiteral("項目なし　%1");  // amount
 // "目標：" period "の" item "は" amount "以内", as the main window's target line says it.
 inline const QString kTarget = QStringLiteral("目標：%1の%2は%3以内");
 inline const QString kPeriodDay = QStringLiteral("1日");

@@ -23,6 +23,7 @@ constexpr int kCellWidth = 82;
 constexpr int kCellHeight = 62;
 constexpr int kWeekTotalWidth = 96;
 constexpr int kTodayFrameWidth = 3;
+constexpr int kWeekNoCategoryHeight = 14;
 
 QLabel* namedLabel(QWidget* parent, const QString& name, const QFont& font) {
     auto* label = new QLabel(parent);
@@ -33,6 +34,15 @@ QLabel* namedLabel(QWidget* parent, const QString& name, const QFont& font) {
 
 void setTextIfChanged(QLabel* label, const QString& text) {
     if (label->text() != text) label->setText(text);
+}
+
+// A day cell paints its own background (shaded for the shown day, red over a daily target,
+// grey outside the month): its labels draw only their text, on no background of their own.
+void setCellTextColor(QLabel* label, const QColor& color) {
+    QPalette palette = label->palette();
+    if (palette.color(QPalette::WindowText) == color) return;
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
 }
 
 QString spokenDay(const DayView& day, int month) {
@@ -53,10 +63,10 @@ DayCell::DayCell(int index, QWidget* parent) : QWidget(parent), index(index) {
     numberLabel = namedLabel(this, QStringLiteral("dayNumber"), platform::uiFont(11, true));
     memoMark = namedLabel(this, QStringLiteral("memoMark"), platform::uiFont(8));
     memoMark->setText(kMemoMark);
-    ui::setTextColor(memoMark, kMemoMarkColor);
+    setCellTextColor(memoMark, kMemoMarkColor);
     memoMark->hide();
     holidayLabel = namedLabel(this, QStringLiteral("holidayName"), platform::uiFont(7));
-    ui::setTextColor(holidayLabel, kHolidayColor);
+    setCellTextColor(holidayLabel, kHolidayColor);
     totalLabel = namedLabel(this, QStringLiteral("dayTotal"), platform::uiFont(9, true));
     totalLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -81,14 +91,14 @@ void DayCell::showDay(const DayView& day, int month) {
     shownMonth = month;
     const bool hasDay = day.day > 0;
     setTextIfChanged(numberLabel, hasDay ? QString::number(day.day) : QString());
-    ui::setTextColor(numberLabel, day.numberColor());
+    setCellTextColor(numberLabel, day.numberColor());
     // The name is shown whole to a screen reader and as a tip; the cell shows what fits.
     const QString holiday =
         holidayLabel->fontMetrics().elidedText(day.holiday, Qt::ElideRight, kCellWidth - 10);
     setTextIfChanged(holidayLabel, holiday);
     holidayLabel->setToolTip(day.holiday);
     setTextIfChanged(totalLabel, day.total);
-    ui::setTextColor(totalLabel, day.overTarget ? kOverTargetColor : kBlack);
+    setCellTextColor(totalLabel, day.overTarget ? kOverTargetColor : kBlack);
     memoMark->setVisible(day.memo);
     setFocusPolicy(hasDay ? Qt::StrongFocus : Qt::NoFocus);
     setAccessibleName(hasDay ? spokenDay(day, month) : QString());
@@ -216,9 +226,19 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QWidget(parent, Qt::Window) {
         weekTotals[w]->setAccessibleDescription(kSpokenWeekTotal.arg(w + 1));
         ui::setBackColor(weekTotals[w], kWeekTotalBack);
         grid->addWidget(weekTotals[w], 1 + w, 7);
+        // Below the week's total, inside its cell.
+        weekUncategorized[w] = namedLabel(
+            weekTotals[w], QStringLiteral("weekNoCategory(%1)").arg(w + 1), platform::uiFont(7));
+        weekUncategorized[w]->setGeometry(0, kCellHeight - kWeekNoCategoryHeight - 3,
+                                          kWeekTotalWidth - 6, kWeekNoCategoryHeight);
+        weekUncategorized[w]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        weekUncategorized[w]->hide();
     }
 
     monthTotalLabel = namedLabel(this, QStringLiteral("monthTotal"), platform::uiFont(12, true));
+    monthUncategorizedLabel =
+        namedLabel(this, QStringLiteral("monthNoCategory"), platform::uiFont(10));
+    monthUncategorizedLabel->hide();
     targetLabel = namedLabel(this, QStringLiteral("monthTarget"), platform::uiFont(10));
     targetLabel->setWordWrap(true);
 
@@ -228,6 +248,7 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addLayout(header);
     layout->addLayout(grid);
     layout->addWidget(monthTotalLabel);
+    layout->addWidget(monthUncategorizedLabel);
     layout->addWidget(targetLabel);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -236,9 +257,15 @@ void MonthCalendar::showMonth(const MonthView& month) {
     shown = month;
     setTextIfChanged(titleLabel, month.title);
     for (int i = 0; i < kCells; ++i) cells[i]->showDay(month.cells[i], month.month);
-    for (int w = 0; w < kWeekRows; ++w)
+    for (int w = 0; w < kWeekRows; ++w) {
         setTextIfChanged(weekTotals[w], w < month.weeks ? month.weekTotals[w] : QString());
+        const QString uncategorized = w < month.weeks ? month.weekUncategorized[w] : QString();
+        setTextIfChanged(weekUncategorized[w], uncategorized);
+        weekUncategorized[w]->setVisible(!uncategorized.isEmpty());
+    }
     setTextIfChanged(monthTotalLabel, month.monthTotal);
+    setTextIfChanged(monthUncategorizedLabel, month.monthUncategorized);
+    monthUncategorizedLabel->setVisible(!month.monthUncategorized.isEmpty());
     setTextIfChanged(targetLabel, month.target);
     targetLabel->setVisible(!month.target.isEmpty());
     ui::setTextColor(targetLabel, month.targetExceeded ? kOverTargetColor : kBlack);
@@ -249,6 +276,12 @@ void MonthCalendar::showMonth(const MonthView& month) {
         for (const DayView& day : month.cells) lastDay = std::max(lastDay, day.day);
         if (DayCell* nearest = cellOfDay(focused->index < 7 ? 1 : lastDay))
             nearest->setFocus(Qt::OtherFocusReason);
+    }
+    // As many week rows as the month has.
+    for (int w = 0; w < kWeekRows; ++w) {
+        const bool used = w < month.weeks;
+        for (int d = 0; d < 7; ++d) cells[w * 7 + d]->setVisible(used);
+        weekTotals[w]->setVisible(used);
     }
 }
 

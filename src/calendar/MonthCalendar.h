@@ -1,8 +1,10 @@
 // A window beside the main window with the month it shows as a calendar: weeks in rows
 // from Sunday to Saturday, each day with its number, its total and a mark for a memo,
 // Sundays and public holidays red, Saturdays blue, a day over a daily target red and today
-// framed; each week's total beside it, the month's total and the target below. Esc closes
-// it, Page Up and Page Down are its month arrows.
+// framed; each week's total beside it, the month's total and the target below, the weeks'
+// and the month's totals as 集計 counts them, with the entries without a category shown
+// apart. Only the week rows the month has are shown. Esc closes it, Page Up and Page Down
+// are its month arrows.
 //
 // The window changes only its own controls: the main window hands it a MonthView to show,
 // and it says through its signals which day was chosen and which month arrow was pressed.
@@ -67,8 +69,11 @@ class MonthCalendar : public QWidget {
     QLabel* weekTotalHeader = nullptr;                      // "weekTotalHeader": 週の合計
     std::array<DayCell*, calendar::kCells> cells{};         // "cell(0)".."cell(41)"
     std::array<QLabel*, calendar::kWeekRows> weekTotals{};  // "weekTotal(1)".."weekTotal(6)"
-    QLabel* monthTotalLabel = nullptr;                      // "monthTotal"
-    QLabel* targetLabel = nullptr;                          // "monthTarget"
+    // "weekNoCategory(1)".."(6)", inside each week's total: 項目なし　250円, hidden without.
+    std::array<QLabel*, calendar::kWeekRows> weekUncategorized{};
+    QLabel* monthTotalLabel = nullptr;          // "monthTotal"
+    QLabel* monthUncategorizedLabel = nullptr;  // "monthNoCategory": 項目なし　250円, or hidden
+    QLabel* targetLabel = nullptr;              // "monthTarget"
 
   signals:
     void dayChosen(int day);

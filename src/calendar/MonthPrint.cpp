@@ -34,12 +34,14 @@ constexpr double kSectionTitleHeight = 7;
 constexpr double kTableRowHeight = 5.8;
 constexpr double kTableColumns[] = {42, 32, 44};  // 項目, 合計, 目標; 結果 takes the rest
 constexpr double kColumnPadding = 1.5;
-constexpr int kMemoColumns = 2;
+constexpr double kSmallestPoints = 7;  // holiday names, a week's entries without a category
+constexpr int kMostMemoColumns = 2;
 constexpr double kMemoColumnGap = 6;
 constexpr double kMemoDayWidth = 10;
 constexpr double kMemoSpacing = 1;
 constexpr double kLargestMemoPoints = 9;
 constexpr double kSmallestMemoPoints = 6;
+constexpr double kSmallestFullWidthMemoPoints = 7;
 
 constexpr int kPdfDpi = 600;
 const QString kCreator = QStringLiteral("ミルテ帳");
@@ -87,7 +89,7 @@ void drawCell(const Sheet& s, const QRectF& rect, const DayView& day) {
         s.text(inner, Qt::AlignRight | Qt::AlignTop, kMemoMark, font(7), kMemoMarkColor);
     }
     if (!day.holiday.isEmpty()) {
-        const QFont small = font(5.5);
+        const QFont small = font(kSmallestPoints);
         const QRectF below = inner.adjusted(0, s.px(4.6), 0, 0);
         s.text(below, Qt::AlignLeft | Qt::AlignTop, s.elided(day.holiday, small, below.width()),
                small, kHolidayColor);
@@ -125,8 +127,13 @@ double drawCalendar(const Sheet& s, double top, const MonthView& view) {
                      view.cells[row * 7 + w]);
         const QRectF week(left + 7 * dayWidth, y, weekWidth, cellHeight);
         s.frame(week, kWeekTotalBack);
-        s.text(week.adjusted(0, 0, -s.px(kColumnPadding), 0), Qt::AlignRight | Qt::AlignVCenter,
-               view.weekTotals[row], font(9, true));
+        const QRectF inner = week.adjusted(0, 0, -s.px(kColumnPadding), -s.px(kCellInset * 0.6));
+        s.text(inner, Qt::AlignRight | Qt::AlignVCenter, view.weekTotals[row], font(9, true));
+        if (!view.weekUncategorized[row].isEmpty()) {
+            const QFont small = font(kSmallestPoints);
+            s.text(inner, Qt::AlignRight | Qt::AlignBottom,
+                   s.elided(view.weekUncategorized[row], small, inner.width()), small);
+        }
     }
     return gridTop + view.weeks * cellHeight;
 }
@@ -135,6 +142,11 @@ double drawTotals(const Sheet& s, double top, const MonthView& view) {
     const QRectF total(s.area.left(), top, s.area.width(), s.px(kTotalHeight));
     s.text(total, Qt::AlignLeft | Qt::AlignVCenter, view.monthTotal, font(12, true));
     double bottom = total.bottom();
+    if (!view.monthUncategorized.isEmpty()) {
+        const QRectF line(s.area.left(), bottom, s.area.width(), s.px(kTableRowHeight));
+        s.text(line, Qt::AlignLeft | Qt::AlignVCenter, view.monthUncategorized, font(10));
+        bottom = line.bottom();
+    }
     if (!view.target.isEmpty()) {
         const QFont targetFont = font(10);
         const QRectF room(s.area.left(), bottom, s.area.width(), s.area.bottom() - bottom);
@@ -173,10 +185,8 @@ double drawCategories(const Sheet& s, double top, const MonthPage& page) {
     };
     row({kCategoryColumn, kTotalColumn, kTargetColumn, kResultColumn}, kWeekTotalBack,
         font(9, true), false);
-    for (qsizetype i = 0; i < page.categories.size(); ++i) {
-        const CategoryLine& line = page.categories.at(i);
-        const bool total = i == page.categories.size() - 1;
-        row({line.name, line.total, line.target, line.result}, kDayBack, font(9, total),
+    for (const CategoryLine& line : page.categories) {
+        row({line.name, line.total, line.target, line.result}, kDayBack, font(9, line.isTotal),
             line.exceeded);
     }
     return y;
@@ -203,64 +213,85 @@ struct Wrapped {
     }
 };
 
-// The memos flow down the columns; the font shrinks until all of them fit, and at the
-// smallest size those that do not fit are left out with a note saying so.
+// The memos at a size in some columns: where each one goes, those that fit in order.
+struct MemoLayout {
+    std::vector<std::unique_ptr<Wrapped>> memos;
+    std::vector<QPointF> places;
+    double lineHeight = 0;
+    double columnWidth = 0;
+    bool allFit = false;
+};
+
+// The memos flow down the columns; the last column keeps a line for the note when
+// keepNoteLine is set.
+MemoLayout layOutMemos(const Sheet& s, QRectF room, const MonthPage& page, const QFont& text,
+                       int columns, bool keepNoteLine) {
+    MemoLayout out;
+    const double gap = s.px(kMemoColumnGap);
+    const double dayWidth = s.px(kMemoDayWidth);
+    out.columnWidth = (room.width() - gap * (columns - 1)) / columns;
+    out.lineHeight = QFontMetricsF(text, s.painter.device()).height();
+    int column = 0;
+    double y = room.top();
+    auto limit = [&] {
+        return column == columns - 1 && keepNoteLine ? room.bottom() - out.lineHeight
+                                                     : room.bottom();
+    };
+    for (const MemoLine& memo : page.memos) {
+        out.memos.push_back(std::make_unique<Wrapped>(memo.text, text, s.painter.device(),
+                                                      out.columnWidth - dayWidth));
+        const double height = std::max(out.memos.back()->height, out.lineHeight);
+        if (y + height > limit() && y > room.top()) {
+            ++column;
+            y = room.top();
+        }
+        if (column >= columns || y + height > limit()) break;
+        out.places.emplace_back(room.left() + column * (out.columnWidth + gap), y);
+        y += height + s.px(kMemoSpacing);
+    }
+    out.allFit = out.places.size() == static_cast<std::size_t>(page.memos.size());
+    return out;
+}
+
+// The memos run across the page, the font shrinking down to 7 pt until all of them fit;
+// only when they do not fit so do they flow down two columns, shrinking further, and at
+// the smallest size those that still do not fit are left out with a note saying so.
 void drawMemos(const Sheet& s, double top, const MonthPage& page) {
     s.text(QRectF(s.area.left(), top, s.area.width(), s.px(kSectionTitleHeight)),
            Qt::AlignLeft | Qt::AlignVCenter, kMemoHeading, font(11, true));
     top += s.px(kSectionTitleHeight);
-    const double bottom = s.area.bottom();
+    const QRectF room(s.area.left(), top, s.area.width(), s.area.bottom() - top);
     if (page.memos.isEmpty()) {
-        s.text(QRectF(s.area.left(), top, s.area.width(), s.px(kTableRowHeight)),
+        s.text(QRectF(room.left(), top, room.width(), s.px(kTableRowHeight)),
                Qt::AlignLeft | Qt::AlignVCenter, kNoMemo, font(kLargestMemoPoints));
         return;
     }
-    const double gap = s.px(kMemoColumnGap);
-    const double columnWidth = (s.area.width() - gap * (kMemoColumns - 1)) / kMemoColumns;
-    const double dayWidth = s.px(kMemoDayWidth);
-    for (double points = kLargestMemoPoints;; points -= 0.5) {
-        const bool smallest = points <= kSmallestMemoPoints;
-        const QFont text = font(points);
-        const QFont day = font(points, true);
-        const double lineHeight = QFontMetricsF(text, s.painter.device()).height();
-        std::vector<std::unique_ptr<Wrapped>> memos;
-        struct Place {
-            double x, y;
-        };
-        std::vector<Place> places;
-        int column = 0;
-        double y = top;
-        for (const MemoLine& memo : page.memos) {
-            memos.push_back(std::make_unique<Wrapped>(memo.text, text, s.painter.device(),
-                                                      columnWidth - dayWidth));
-            const double height = std::max(memos.back()->height, lineHeight);
-            // The last column keeps a line for the note at the smallest size.
-            auto limit = [&] {
-                return column == kMemoColumns - 1 && smallest ? bottom - lineHeight : bottom;
-            };
-            if (y + height > limit() && y > top) {
-                ++column;
-                y = top;
+    for (int columns = 1; columns <= kMostMemoColumns; ++columns) {
+        const bool last = columns == kMostMemoColumns;
+        const double smallest = last ? kSmallestMemoPoints : kSmallestFullWidthMemoPoints;
+        for (double points = kLargestMemoPoints; points >= smallest; points -= 0.5) {
+            const bool final = last && points - 0.5 < smallest;
+            const QFont text = font(points);
+            const MemoLayout memos = layOutMemos(s, room, page, text, columns, final);
+            if (!memos.allFit && !final) continue;
+            const QFont day = font(points, true);
+            for (std::size_t i = 0; i < memos.places.size(); ++i) {
+                const QPointF at = memos.places[i];
+                s.text(QRectF(at.x(), at.y(), s.px(kMemoDayWidth), memos.lineHeight),
+                       Qt::AlignLeft | Qt::AlignTop,
+                       kMemoDay.arg(page.memos.at(static_cast<qsizetype>(i)).day), day);
+                s.painter.setPen(kBlack);
+                memos.memos[i]->layout.draw(&s.painter, at + QPointF(s.px(kMemoDayWidth), 0));
             }
-            if (column >= kMemoColumns || y + height > limit()) break;
-            places.push_back({s.area.left() + column * (columnWidth + gap), y});
-            y += height + s.px(kMemoSpacing);
+            if (!memos.allFit) {
+                const double x =
+                    room.left() + (columns - 1) * (memos.columnWidth + s.px(kMemoColumnGap));
+                s.text(QRectF(x, room.bottom() - memos.lineHeight, memos.columnWidth,
+                              memos.lineHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter, kMemosCut, text);
+            }
+            return;
         }
-        const bool allFit = places.size() == static_cast<std::size_t>(page.memos.size());
-        if (!allFit && !smallest) continue;
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            const QRectF dayRect(places[i].x, places[i].y, dayWidth, lineHeight);
-            s.text(dayRect, Qt::AlignLeft | Qt::AlignTop,
-                   kMemoDay.arg(page.memos.at(static_cast<qsizetype>(i)).day), day);
-            s.painter.setPen(kBlack);
-            memos[i]->layout.draw(&s.painter, QPointF(places[i].x + dayWidth, places[i].y));
-        }
-        if (!allFit) {
-            const double x = s.area.left() + (kMemoColumns - 1) * (columnWidth + gap);
-            s.text(QRectF(x, bottom - lineHeight, columnWidth, lineHeight),
-                   Qt::AlignLeft | Qt::AlignVCenter, kMemosCut, text);
-        }
-        return;
     }
 }
 

@@ -22,6 +22,10 @@ QString amountText(double amount, const QString& currency) {
     return fromUtf8(ledger::numberText(ledger::toSingle(amount))) + currency;
 }
 
+QString uncategorizedText(float amount, const QString& currency) {
+    return amount != 0 ? kNoCategoryTotal.arg(amountText(amount, currency)) : QString();
+}
+
 QString periodWord(ledger::TargetPeriod period) {
     switch (period) {
         case ledger::TargetPeriod::Day:
@@ -97,9 +101,12 @@ MonthView viewOf(const ledger::LedgerState& state, int year, int month, QDate to
     }
     const std::vector<ledger::CalendarWeek> weeks = ledger::calendarWeeks(year, spending);
     view.weeks = static_cast<int>(weeks.size());
-    for (int w = 0; w < view.weeks && w < kWeekRows; ++w)
+    for (int w = 0; w < view.weeks && w < kWeekRows; ++w) {
         view.weekTotals[w] = amountText(weeks[w].total, currency);
+        view.weekUncategorized[w] = uncategorizedText(weeks[w].uncategorized, currency);
+    }
     view.monthTotal = kMonthTotal.arg(month).arg(amountText(spending.total, currency));
+    view.monthUncategorized = uncategorizedText(spending.uncategorized, currency);
     if (target) {
         view.target = targetText(state, *target, currency);
         view.targetExceeded = target->exceeded;
@@ -139,20 +146,32 @@ MonthPage monthPage(const ledger::LedgerState& state, int year, int month) {
 
     const int categories =
         std::min<int>(static_cast<int>(state.categoryNames.size()), ledger::kMaxCategories);
-    for (int c = 1; c <= categories; ++c) {
-        page.categories.append({fromUtf8(state.categoryNames[static_cast<std::size_t>(c - 1)]),
-                                amountText(spending.categoryTotals[c], currency),
-                                {},
-                                {}});
+    qsizetype targetLine = -1;
+    for (int c = 1; c <= ledger::kMaxCategories; ++c) {
+        const bool listed = c <= categories;
+        if (!listed && spending.categoryTotals[c] == 0) continue;
+        if (target && !target->allSpending && target->category == c)
+            targetLine = page.categories.size();
+        CategoryLine line;
+        if (listed) line.name = fromUtf8(state.categoryNames[static_cast<std::size_t>(c - 1)]);
+        line.total = amountText(spending.categoryTotals[c], currency);
+        page.categories.append(line);
     }
-    if (spending.uncategorized != 0)
-        page.categories.append({kNoCategory, amountText(spending.uncategorized, currency), {}, {}});
-    page.categories.append({kTotalRow, amountText(spending.total, currency), {}, {}});
+    CategoryLine total;
+    total.name = kTotalRow;
+    total.total = amountText(spending.total, currency);
+    total.isTotal = true;
+    if (targetLine < 0) targetLine = page.categories.size();
+    page.categories.append(total);
+    if (spending.uncategorized != 0) {
+        CategoryLine none;
+        none.name = kNoCategory;
+        none.total = amountText(spending.uncategorized, currency);
+        page.categories.append(none);
+    }
 
     if (target) {
-        CategoryLine& line = target->allSpending || target->category > categories
-                                 ? page.categories.last()
-                                 : page.categories[target->category - 1];
+        CategoryLine& line = page.categories[targetLine];
         line.target =
             kTargetCell.arg(periodWord(target->period), amountText(target->amount, currency));
         line.exceeded = target->exceeded;

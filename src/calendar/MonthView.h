@@ -24,7 +24,7 @@ struct DayView {
     int weekday = 0;
     DayKind kind = DayKind::Weekday;
     QString holiday;  // the holiday's name
-    QString total;    // the day's total with the currency word; empty without entries
+    QString total;    // every entry of the day, with the currency word; empty without entries
     bool memo = false;
     bool overTarget = false;  // over a daily target
     bool today = false;
@@ -39,9 +39,13 @@ struct MonthView {
     QString title;  // "2026年6月"
     std::array<DayView, kCells> cells{};
     int weeks = 0;  // the week rows in use, 4..6
+    // The week's and the month's totals count the entries with a category, as 集計 does;
+    // those without one are shown apart ("項目なし　250円"), empty when there are none.
     std::array<QString, kWeekRows> weekTotals{};
-    QString monthTotal;  // "6月の合計　6899円"
-    QString target;      // the target and how the month stands to it; empty without one
+    std::array<QString, kWeekRows> weekUncategorized{};
+    QString monthTotal;          // "6月の合計　6649円"
+    QString monthUncategorized;  // "項目なし　250円"
+    QString target;              // the target and how the month stands to it; empty without one
     bool targetExceeded = false;
 };
 
@@ -57,6 +61,7 @@ struct CategoryLine {
     QString target;  // on the line the target is held against
     QString result;
     bool exceeded = false;
+    bool isTotal = false;  // the 合計 line
 };
 
 struct MemoLine {
@@ -67,7 +72,9 @@ struct MemoLine {
 struct MonthPage {
     QString heading;  // the ledger's name and the month
     MonthView view;
-    QList<CategoryLine> categories;  // each category, then 項目なし when any, then 合計
+    // Each category (and a number beyond the list with entries, nameless as in 集計), then
+    // 合計, then 項目なし when there are entries without a category.
+    QList<CategoryLine> categories;
     QList<MemoLine> memos;
 };
 

@@ -6,6 +6,8 @@
 #include <QChartView>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -23,7 +25,7 @@ namespace {
 
 const QString kWindowTitle = QStringLiteral("ミルテ帳　グラフ");
 const QString kNoSummary = QStringLiteral("集計が表示されていません");
-const QString kTargetName = QStringLiteral("目標");
+const QString kTargetName = QStringLiteral("目標 %1%2");                    // amount, currency word
 const QString kOverTarget = QStringLiteral("%1：目標 %2%3を超えています");  // bar label, target
 const QString kWithinTarget = QStringLiteral("%1：目標 %2%3以内です");
 const QString kSentenceEnd = QStringLiteral("。");
@@ -105,7 +107,9 @@ void SummaryChart::showData(const SummaryChartData& data) {
     auto* chart = new QChart();
     chart->setTitle(data.title);
     chart->setTitleFont(platform::uiFont(12, true));
-    chart->legend()->hide();
+    chart->legend()->hide();  // shown with the target's line alone
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setFont(platform::uiFont(10));
 
     // Two stacked sets: each bar lies in the normal set or in the red one. The category
     // axis counts from the bottom, so the rows go in last first and row 1 is at the top.
@@ -156,7 +160,7 @@ void SummaryChart::showData(const SummaryChartData& data) {
         // bars' own span (band i from the bottom runs from i - 0.5 to i + 0.5).
         auto* line = new QLineSeries();
         line->setObjectName(QStringLiteral("target"));
-        line->setName(kTargetName);
+        line->setName(kTargetName.arg(amountText(data.target->amount), data.currencyWord));
         const double band = static_cast<double>(count - 1 - data.target->bar);
         line->append(data.target->amount, band - kTargetReach);
         line->append(data.target->amount, band + kTargetReach);
@@ -171,6 +175,9 @@ void SummaryChart::showData(const SummaryChartData& data) {
         chart->addAxis(span, Qt::AlignRight);
         line->attachAxis(valueAxis);
         line->attachAxis(span);
+        // The legend names the dashed line: 目標 10000円. The bars are named on their axis.
+        for (QLegendMarker* marker : chart->legend()->markers(series)) marker->setVisible(false);
+        chart->legend()->show();
     }
 
     chartView->setAccessibleDescription(description(data));

@@ -1,6 +1,7 @@
 // A window beside the main window with a horizontal bar chart of the summary shown in
 // the rows: one bar per category total, red where the row is red, and the target, when it
-// applies to the shown summary, as a mark across the one bar it is held against. Built into
+// applies to the shown summary, as a mark across the one bar it is held against, named
+// 「目標 10000円」 in the legend below the chart. Built into
 // the chart library; the main window knows it as a SummaryChartView.
 #pragma once
 

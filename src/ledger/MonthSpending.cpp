@@ -10,16 +10,13 @@ namespace {
 
 constexpr int kSaturday = 6;
 
-int listedCategories(const LedgerState& state) {
-    const int listed = static_cast<int>(state.categoryNames.size());
-    return listed > kMaxCategories ? kMaxCategories : listed;
-}
-
-// The spending of one item of a day: all of it (category 0) or one category's.
+// The spending of one item of a day: every entry with a category (category 0) or one
+// category's.
 double itemOfDay(const LedgerState& state, int month, int day, int category) {
     double sum = 0;
     for (int r = 1; r <= kMaxRows; ++r) {
-        if (category == 0 || state.itemCodes[month][day][r] == category)
+        const int code = state.itemCodes[month][day][r];
+        if (category == 0 ? hasCategory(code) : code == category)
             sum += state.itemAmounts[month][day][r];
     }
     return sum;
@@ -27,33 +24,38 @@ double itemOfDay(const LedgerState& state, int month, int day, int category) {
 
 }  // namespace
 
+bool hasCategory(int code) { return code >= 1 && code <= kMaxCategories; }
+
 MonthSpending monthSpending(const LedgerState& state, int month) {
     MonthSpending out;
     out.month = month;
     if (month < 1 || month > 12) return out;
     out.lastDay = lastDayOfMonth(state, month);
-    const int categories = listedCategories(state);
     std::array<double, kRows> byCategory{};
     double uncategorized = 0;
     double total = 0;
     for (int d = 1; d <= out.lastDay; ++d) {
-        double day = 0;
+        double categorized = 0;
+        double without = 0;
         for (int r = 1; r <= kMaxRows; ++r) {
             const float amount = state.itemAmounts[month][d][r];
             if (amount == 0) continue;
-            day += amount;
             out.hasEntries[d] = true;
             const int code = state.itemCodes[month][d][r];
-            if (code >= 1 && code <= categories) {
+            if (hasCategory(code)) {
+                categorized += amount;
                 byCategory[code] += amount;
             } else {
-                uncategorized += amount;
+                without += amount;
             }
         }
-        out.dayTotals[d] = toSingle(day);
-        total += day;
+        out.dayTotals[d] = toSingle(categorized + without);
+        out.dayCategorized[d] = toSingle(categorized);
+        out.dayUncategorized[d] = toSingle(without);
+        total += categorized;
+        uncategorized += without;
     }
-    for (int c = 1; c <= categories; ++c) out.categoryTotals[c] = toSingle(byCategory[c]);
+    for (int c = 1; c <= kMaxCategories; ++c) out.categoryTotals[c] = toSingle(byCategory[c]);
     out.uncategorized = toSingle(uncategorized);
     out.total = toSingle(total);
     return out;
@@ -68,8 +70,12 @@ std::vector<CalendarWeek> calendarWeeks(int year, const MonthSpending& spending)
         int last = first + (kSaturday - weekday);
         if (last > spending.lastDay) last = spending.lastDay;
         double total = 0;
-        for (int d = first; d <= last; ++d) total += spending.dayTotals[d];
-        weeks.push_back({first, last, toSingle(total)});
+        double uncategorized = 0;
+        for (int d = first; d <= last; ++d) {
+            total += spending.dayCategorized[d];
+            uncategorized += spending.dayUncategorized[d];
+        }
+        weeks.push_back({first, last, toSingle(total), toSingle(uncategorized)});
         first = last + 1;
     }
     return weeks;

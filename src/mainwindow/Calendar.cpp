@@ -34,7 +34,16 @@ const QString kPdfSuffix = QStringLiteral(".pdf");
 const QString kPdfName = QStringLiteral("%1_%2月");  // ledger name, month
 const QString kPdfWritten = QStringLiteral("「%1」に書き出しました");
 const QString kPdfWrittenTitle = QStringLiteral("書き出し完了");
-const QString kDocumentTitle = QStringLiteral("%1　%2月");  // ledger name, month
+const QString kDocumentTitle = QStringLiteral("%1　%2月");              // ledger name, month
+const QString kDocumentTitleMonths = QStringLiteral("%1　%2月～%3月");  // name, first, last
+
+// The title of the printed months: the ledger's name with the month or the months, or the
+// name alone for the whole year.
+QString documentTitle(const QString& ledgerName, const QList<int>& months) {
+    if (months.isEmpty() || months.size() == 12) return ledgerName;
+    if (months.size() == 1) return kDocumentTitle.arg(ledgerName).arg(months.first());
+    return kDocumentTitleMonths.arg(ledgerName).arg(months.first()).arg(months.last());
+}
 
 }  // namespace
 
@@ -118,23 +127,41 @@ void MainWindow::stepCalendarMonth(int index) {
     stepDate(index);
 }
 
+QString MainWindow::pdfFolder() const {
+    return !lastPdfFolder.isEmpty() && QFileInfo(lastPdfFolder).isDir() ? lastPdfFolder
+                                                                        : QDir::currentPath();
+}
+
 void MainWindow::printMonths() {
     const QDate today = platform::today();
     const ledger::LedgerState saved = ledgerAsSaved();
     const int year = calendar::ledgerYear(saved, today);
     const int month = calendarMonth();
+    const QString name = fromUtf8(saved.ledgerName);
     QPrinter printer(QPrinter::HighResolution);
     calendar::setUpMonthPages(printer);
-    printer.setDocName(kDocumentTitle.arg(fromUtf8(saved.ledgerName)).arg(month));
+    printer.setDocName(documentTitle(name, {month}));
     printer.setCreator(mainwindow::kProductName);
+    // The print dialog's PDF file, named by the ledger, as the range of months is chosen in
+    // the dialog itself; in the ledger folder, or where the last one went. A printer set up
+    // stays the one the dialog offers first.
+    const QString offeredPdf = QDir(pdfFolder()).absoluteFilePath(name + kPdfSuffix);
+    printer.setOutputFileName(offeredPdf);
+    printer.setOutputFormat(QPrinter::NativeFormat);
     // Page n is month n: the shown month is offered, the dialog gives any range or all.
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(month, month);
-    platform::printWithPreview(printer, this, kPrintTitle, [&saved, year](QPrinter* p) {
+    platform::printWithPreview(printer, this, kPrintTitle, [&saved, year, name](QPrinter* p) {
+        const QList<int> months = calendar::monthsToPrint(*p);
+        p->setDocName(documentTitle(name, months));
         QList<calendar::MonthPage> pages;
-        for (int m : calendar::monthsToPrint(*p)) pages.append(calendar::monthPage(saved, year, m));
+        for (int m : months) pages.append(calendar::monthPage(saved, year, m));
         calendar::paintMonthPages(*p, p->resolution(), pages);
     });
+    const QString written = printer.outputFileName();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !written.isEmpty() &&
+        written != offeredPdf)
+        lastPdfFolder = QFileInfo(written).absolutePath();
 }
 
 void MainWindow::exportMonthPdf() {
@@ -143,10 +170,11 @@ void MainWindow::exportMonthPdf() {
     const int month = calendarMonth();
     const QString name = fromUtf8(saved.ledgerName);
     const QString suggested =
-        QDir::current().absoluteFilePath(kPdfName.arg(name).arg(month) + kPdfSuffix);
+        QDir(pdfFolder()).absoluteFilePath(kPdfName.arg(name).arg(month) + kPdfSuffix);
     QString path = platform::askSaveFileName(this, kPdfDialogTitle, suggested, kPdfFilter);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += kPdfSuffix;
+    lastPdfFolder = QFileInfo(path).absolutePath();
 
     const QByteArray pdf =
         calendar::monthsPdf({calendar::monthPage(saved, calendar::ledgerYear(saved, today), month)},

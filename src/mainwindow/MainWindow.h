@@ -157,6 +157,7 @@ class MainWindow : public QMainWindow {
     MemoWindow* memoWindow = nullptr;          // created at its first opening
 
     MonthCalendar* monthCalendar = nullptr;  // created at its first opening
+    QString lastPdfFolder;  // where the last PDF of months was written; empty: the ledger's
 
     // --- Start-up and ledger loading ---
     // givenLedger: a ledger named on the command line, opened instead of the automatic load.
@@ -256,6 +257,7 @@ class MainWindow : public QMainWindow {
     void showCalendarDay(int day);      // a day chosen in the calendar, as the day arrows do
     void stepCalendarMonth(int index);  // the calendar's month arrows: 1 back, 2 forward
     int calendarMonth() const;          // the month the calendar and the pages show
+    QString pdfFolder() const;          // where a PDF of months is first offered
     void printMonths();                 // the print preview of the shown month, any months
     void exportMonthPdf();              // asks where, then writes the shown month as PDF
 

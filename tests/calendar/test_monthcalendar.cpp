@@ -221,16 +221,24 @@ class TestMonthCalendar : public QObject {
     }
 
     // Every keystroke in an amount box shows in the day's cell, its week and the month;
-    // the stored ledger is not touched until the day is left.
+    // the stored ledger is not touched until the day is left. Typed in a row without a
+    // category, the amount is in the day's total and, apart from the totals, as 項目なし of
+    // the week and of the month.
     void followsTheTyping() {
         MainWindowFixture f(QDate(2026, 6, 15));
         Ledger ledger;
         MonthCalendar* c = openCalendar(f, ledger);
         QVERIFY(c);
+        QVERIFY(c->weekUncategorized[2]->isHidden());
+        QVERIFY(c->monthUncategorizedLabel->isHidden());
         f.type(2, "25");
         QCOMPARE(total(c, 15), QStringLiteral("625円"));
-        QCOMPARE(c->weekTotals[2]->text(), QStringLiteral("625円"));
-        QCOMPARE(c->monthTotalLabel->text(), QStringLiteral("6月の合計　7075円"));
+        QCOMPARE(c->weekTotals[2]->text(), QStringLiteral("600円"));
+        QCOMPARE(c->weekUncategorized[2]->text(), QStringLiteral("項目なし　25円"));
+        QVERIFY(!c->weekUncategorized[2]->isHidden());
+        QCOMPARE(c->monthTotalLabel->text(), QStringLiteral("6月の合計　7050円"));
+        QCOMPARE(c->monthUncategorizedLabel->text(), QStringLiteral("項目なし　25円"));
+        QVERIFY(!c->monthUncategorizedLabel->isHidden());
         QCOMPARE(f.state->itemAmounts[6][15][2], 0.0F);
         f.key(2, Qt::Key_Backspace);
         QCOMPARE(total(c, 15), QStringLiteral("602円"));
@@ -240,6 +248,36 @@ class TestMonthCalendar : public QObject {
         f.key(1, Qt::Key_Delete);
         QCOMPARE(total(c, 15), QString());
         QCOMPARE(c->weekTotals[2]->text(), QStringLiteral("0円"));
+        QVERIFY(c->weekUncategorized[2]->isHidden());
+        QVERIFY(c->monthUncategorizedLabel->isHidden());
+    }
+
+    // The month's total and the week's are those of 集計 → 月の集計, which counts the
+    // categories: an amount in a row without a category is in its day's cell and shown
+    // apart as 項目なし, in no total. A number beyond the list still counts, as in 集計.
+    void totalsAgreeWithTheMonthlySummary() {
+        MainWindowFixture f(QDate(2026, 6, 15));
+        Ledger ledger;
+        put(ledger.m, 6, 20, 1, 0, 1200);  // Saturday 20 June, no category
+        put(ledger.m, 6, 20, 2, 1, 300);
+        put(ledger.m, 6, 22, 1, 7, 40);  // a number beyond the three categories
+        MonthCalendar* c = openCalendar(f, ledger);
+        QVERIFY(c);
+        f.type(2, "25");  // 15 June, a row without a category
+        QCOMPARE(total(c, 20), QStringLiteral("1500円"));
+        QCOMPARE(total(c, 22), QStringLiteral("40円"));
+        QCOMPARE(c->weekTotals[2]->text(), QStringLiteral("900円"));
+        QCOMPARE(c->weekUncategorized[2]->text(), QStringLiteral("項目なし　1225円"));
+        QCOMPARE(c->weekTotals[3]->text(), QStringLiteral("40円"));
+        QVERIFY(c->weekUncategorized[3]->isHidden());
+        QCOMPARE(c->monthTotalLabel->text(), QStringLiteral("6月の合計　7390円"));
+        QCOMPARE(c->monthUncategorizedLabel->text(), QStringLiteral("項目なし　1225円"));
+
+        emit f.control<QMenu>("menu02")->aboutToShow();
+        f.action("menu2")->trigger();
+        QCOMPARE(f.total().trimmed(), QStringLiteral("7390"));
+        QCOMPARE(c->monthTotalLabel->text(), QStringLiteral("6月の合計　7390円"));
+        QCOMPARE(c->monthUncategorizedLabel->text(), QStringLiteral("項目なし　1225円"));
     }
 
     void clickOnADayStoresAndShowsIt() {
@@ -424,6 +462,62 @@ class TestMonthCalendar : public QObject {
         QCOMPARE(c->targetLabel->text(), text);
         QCOMPARE(ui::textColor(c->targetLabel) == ui::kRed, red);
         QCOMPARE(totalColor(c, 1), ui::kBlack);  // no day is held against a monthly target
+    }
+
+    // Only the week rows the month has: four for February 2026 (from a Sunday), five for
+    // January, June and December, six for May; the window is as tall as its rows.
+    void onlyTheWeeksOfTheMonth() {
+        MainWindowFixture f(QDate(2026, 6, 15));
+        Ledger ledger;
+        MonthCalendar* c = openCalendar(f, ledger);
+        QVERIFY(c);
+        auto shownRows = [c] {
+            int rows = 0;
+            for (int w = 0; w < calendar::kWeekRows; ++w) {
+                int cellsShown = 0;
+                for (int d = 0; d < 7; ++d) cellsShown += c->cells[w * 7 + d]->isHidden() ? 0 : 1;
+                if (cellsShown != 0 && cellsShown != 7) return -1;  // a row half shown
+                if ((cellsShown == 7) == c->weekTotals[w]->isHidden()) return -1;
+                rows += cellsShown / 7;
+            }
+            return rows;
+        };
+        QCOMPARE(shownRows(), 5);
+        const int fiveRows = c->height();
+        const QList<std::pair<int, int>> months = {{5, 6}, {4, 5}, {3, 5}, {2, 4}, {1, 5}};
+        for (const auto& [month, rows] : months) {
+            QTest::keyClick(c, Qt::Key_PageUp);
+            QCOMPARE(c->month().month, month);
+            QCOMPARE(shownRows(), rows);
+            QTRY_COMPARE(c->height() > fiveRows, rows == 6);
+            QTRY_COMPARE(c->height() < fiveRows, rows == 4);
+        }
+        for (int i = 0; i < 11; ++i) QTest::keyClick(c, Qt::Key_PageDown);
+        QCOMPARE(c->month().month, 12);
+        QCOMPARE(shownRows(), 5);
+        QTRY_COMPARE(c->height(), fiveRows);
+    }
+
+    // A cell is drawn in its own colour right up to its text: the shown day's shading and
+    // the grey of the cells outside the month have no white strips of the labels over them.
+    void labelsDrawNoBackground() {
+        MainWindowFixture f(QDate(2026, 6, 15));
+        Ledger ledger;
+        MonthCalendar* c = openCalendar(f, ledger);
+        QVERIFY(c);
+        const QList<std::pair<DayCell*, QColor>> cases = {
+            {cell(c, 15), calendar::kShownDayBack},  // today, the shown day
+            {c->cells[0], calendar::kNoDayBack},     // before the 1st
+            {c->cells[34], calendar::kNoDayBack}};   // after the 30th
+        for (const auto& [dayCell, back] : cases) {
+            const QImage image = dayCell->grab().toImage();
+            const qreal ratio = image.devicePixelRatio();
+            // Blank parts of each label: the empty holiday line, the left of the total.
+            for (QLabel* label : {dayCell->holidayLabel, dayCell->totalLabel}) {
+                const QPoint at = label->geometry().topLeft() + QPoint(2, 1);
+                QCOMPARE(QColor(image.pixel(at * ratio)), back);
+            }
+        }
     }
 
     // Without a year in its name the ledger is of this year: 2025's June begins on a Sunday

@@ -72,6 +72,37 @@ int pdfPages(const QString& path) {
 
 QString pdfInfo(const QString& path) { return run("pdfinfo", {path}); }
 
+// The words of a PDF with their boxes in points, as pdftotext -bbox gives them.
+struct Word {
+    QString text;
+    QRectF box;
+};
+QList<Word> pdfWords(const QString& path) {
+    const QString html = run("pdftotext", {"-bbox", path, "-"});
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<Word> out;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        out.append({m.captured(5), QRectF(topLeft, bottomRight)});
+    }
+    return out;
+}
+Word wordWith(const QList<Word>& words, const QString& text) {
+    for (const Word& w : words) {
+        if (w.text.contains(text)) return w;
+    }
+    return {};
+}
+
+QString writePdf(const QByteArray& bytes, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return QString();
+    return path;
+}
+
 void choose(MainWindowFixture& f, const char* entry) {
     emit f.control<QMenu>("menu00")->aboutToShow();
     QAction* action = f.action(entry);
@@ -146,24 +177,27 @@ class TestMonthPrint : public QObject {
             QVERIFY2(text.contains(QString::fromUtf8(word)), word);
         for (const char* total : {"4200円", "800円", "450円", "300円", "1234円"})
             QVERIFY2(text.contains(QString::fromUtf8(total)), total);
-        // The last week: its days, the 30th's 99 and the week's, apart from 項目なし's 399.
+        // The weeks and the month counted as 集計 counts them, the amounts without a category
+        // apart: the last week's days, the 30th's 99 in its cell and as the week's 項目なし.
         QVERIFY(text.contains(QStringLiteral("28 29 30")));
         QCOMPARE(text.count(QRegularExpression(QStringLiteral("(^|[^0-9])99円"))), 2);
-        QVERIFY(text.contains(QStringLiteral("5000円")));  // the first week
-        QVERIFY(text.contains(QStringLiteral("1534円")));  // the week of the 14th to the 20th
-        QVERIFY(text.contains(QStringLiteral("6月の合計 7083円")));
+        QVERIFY2(text.contains(QStringLiteral("項目なし 99円")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("5000円")));                 // the first week
+        QVERIFY(text.contains(QStringLiteral("1234円 項目なし 300円")));  // the 14th to the 20th
+        QVERIFY(!text.contains(QStringLiteral("1534円")));
+        QVERIFY2(text.contains(QStringLiteral("6月の合計 6684円 項目なし 399円")),
+                 qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("目標：月の食費は3000円以内 234円 超えています")),
                  qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("5555円")));  // March's
-        // The totals per category, the target on its row and the verdict; the 300 typed in
-        // a row without a category counts as 項目なし.
+        // The totals per category, the target on its row and the verdict, then 合計 and,
+        // apart from it, 項目なし with the 300 typed in a row without a category.
         QVERIFY2(text.contains(QStringLiteral("項目別の合計")), qPrintable(text));
         QVERIFY(
             text.contains(QStringLiteral("食費 3234円 月 3000円以内 超えました（234円 超過）")));
         QVERIFY(text.contains(QStringLiteral("光熱費 3000円")));
         QVERIFY(text.contains(QStringLiteral("交通費 450円")));
-        QVERIFY(text.contains(QStringLiteral("項目なし 399円")));
-        QVERIFY(text.contains(QStringLiteral("合計 7083円")));
+        QVERIFY(text.contains(QStringLiteral("合計 6684円 項目なし 399円")));
         // The memos by day, each line of a memo kept.
         QVERIFY(text.contains(QStringLiteral("日別のメモ")));
         QVERIFY(text.contains(QStringLiteral("6日 スーパーで特売")));
@@ -211,6 +245,37 @@ class TestMonthPrint : public QObject {
         QVERIFY2(!text.contains(QStringLiteral("メモ30")), qPrintable(text));
     }
 
+    // May 2026 on paper: the holiday names at 7 pt at least, in their cells; a long memo
+    // runs across the page, not in half of it.
+    void holidayNamesAndMemosReadable() {
+        ledger::LedgerState m;
+        ledger::fillDaysInMonth(m);
+        m.ledgerName = "家計簿2026";
+        m.currencyUnit = "円";
+        m.categoryNames = {"食費"};
+        m.dayMemos[5][13] =
+            "スーパーで特売の洗剤と米をまとめ買いした、来月の分も少し、"
+            "帰りに薬局で目薬と絆創膏も買った";
+        m.dayMemos[5][20] = "誕生日のケーキ";
+        const QTemporaryDir dir;
+        const QString path =
+            writePdf(calendar::monthsPdf({calendar::monthPage(m, 2026, 5)}, QStringLiteral("5月")),
+                     dir.filePath("5月.pdf"));
+        QVERIFY(!path.isEmpty());
+        const QList<Word> words = pdfWords(path);
+        for (const char* name : {"憲法記念日", "みどりの日", "こどもの日", "振替休日"}) {
+            const Word w = wordWith(words, QString::fromUtf8(name));
+            QVERIFY2(w.box.isValid(), name);
+            QVERIFY2(w.text == QString::fromUtf8(name), qPrintable(w.text));  // not cut
+            // The box of a word of the IPA font is as tall as its size, a little under.
+            QVERIFY2(w.box.height() >= 6.9, qPrintable(QString::number(w.box.height())));
+        }
+        const Word memo = wordWith(words, QStringLiteral("スーパーで特売"));
+        QVERIFY(memo.box.isValid());
+        const double pageWidth = 595;  // A4, in points
+        QVERIFY2(memo.box.right() > pageWidth * 0.6, qPrintable(QString::number(memo.box.right())));
+    }
+
     void pdfCancelledOrFailing() {
         MainWindowFixture f(QDate(2026, 6, 15));
         writeSample();
@@ -230,27 +295,63 @@ class TestMonthPrint : public QObject {
         QCOMPARE(QDir::current().entryList({"*.pdf"}).size(), 0);
     }
 
+    // The folder last written to is where the next PDF is offered, by 印刷 and by
+    // PDFに書き出す alike; a printer in place of a file leaves it.
+    void nextPdfWhereTheLastWent() {
+        MainWindowFixture f(QDate(2026, 6, 15));
+        writeSample();
+        f.start();
+        QVERIFY(QDir::current().mkdir("印刷"));
+        const QString elsewhere = QDir::current().absoluteFilePath("印刷");
+        QStringList offered;
+        auto printTo = [&](const QString& file) {
+            platform::testing::queuePrintChoice([&offered, file](QPrinter& printer) {
+                offered << printer.outputFileName();
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(file);
+            });
+            choose(f, "printMonth");
+        };
+        printTo(elsewhere + "/六月.pdf");
+        QVERIFY(QFile::exists(elsewhere + "/六月.pdf"));
+        choose(f, "printMonth");  // cancelled
+        printTo(elsewhere + "/もう一度.pdf");
+        QCOMPARE(offered, QStringList({QDir::current().absoluteFilePath("家計簿2026.pdf"),
+                                       elsewhere + "/家計簿2026.pdf"}));
+        choose(f, "exportPdf");  // cancelled
+        const QList<platform::AskedQuestion> asked = platform::testing::takeAskedQuestions();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).suggested, elsewhere + "/家計簿2026_6月.pdf");
+    }
+
     void printRangeIsMonths_data() {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<int>("pages");
         QTest::addColumn<QString>("first");
-        QTest::newRow("the shown month, as offered") << 0 << 0 << 1 << "2026年6月";
-        QTest::newRow("March to May") << 3 << 5 << 3 << "2026年3月";
-        QTest::newRow("the whole year") << -1 << -1 << 12 << "2026年1月";
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the shown month, as offered") << 0 << 0 << 1 << "2026年6月"
+                                                     << "家計簿2026　6月";
+        QTest::newRow("March to May") << 3 << 5 << 3 << "2026年3月"
+                                      << "家計簿2026　3月～5月";
+        QTest::newRow("the whole year") << -1 << -1 << 12 << "2026年1月"
+                                        << "家計簿2026";
     }
     void printRangeIsMonths() {
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(int, pages);
         QFETCH(QString, first);
+        QFETCH(QString, title);
         MainWindowFixture f(QDate(2026, 6, 15));
         writeSample();
         f.start();
         const QString path = QDir::current().absoluteFilePath("printed.pdf");
         int offeredFrom = 0;
+        QString offeredFile;
         platform::testing::queuePrintChoice([&](QPrinter& printer) {
             offeredFrom = printer.fromPage();
+            offeredFile = printer.outputFileName();
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(path);
             if (from < 0) {
@@ -262,8 +363,13 @@ class TestMonthPrint : public QObject {
         choose(f, "printMonth");
         QCOMPARE(platform::testing::takePrintsAsked(), 1);
         QCOMPARE(offeredFrom, 6);
+        // The dialog's PDF file is in the ledger folder, named by the ledger, whatever the
+        // range; the document's title says which months it holds.
+        QCOMPARE(offeredFile, QDir::current().absoluteFilePath("家計簿2026.pdf"));
         QCOMPARE(pdfPages(path), pages);
         QVERIFY(pdfInfo(path).contains("A4"));
+        QVERIFY2(pdfInfo(path).contains(QRegularExpression("Title: +" + title + "\n")),
+                 qPrintable(pdfInfo(path)));
         const QString text = squeezed(pdfText(path));
         QVERIFY(text.startsWith(QStringLiteral("家計簿2026 ") + first));
         if (pages == 12) {

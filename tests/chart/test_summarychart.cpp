@@ -4,6 +4,8 @@
 #include <QChartView>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <QtTest>
@@ -76,6 +78,14 @@ class TestSummaryChart : public QObject {
         QVERIFY(target);
         QCOMPARE(target->at(0).x(), 10000.0);
         QCOMPARE(target->at(1).x(), 10000.0);
+        // The line is named with its amount below the chart, the legend's only entry.
+        QLegend* legend = chart.chartView->chart()->legend();
+        QVERIFY(legend->isVisible());
+        QStringList shownMarkers;
+        for (QLegendMarker* marker : legend->markers()) {
+            if (marker->isVisible()) shownMarkers << marker->label();
+        }
+        QCOMPARE(shownMarkers, QStringList{QStringLiteral("目標 10000円")});
         QCOMPARE(SummaryChart::barLabel(data.bars.at(1), data.currencyWord),
                  QStringLiteral("光熱費　12500.5円"));
         // Written as the amount boxes write it: seven digits, no exponent.
@@ -94,6 +104,7 @@ class TestSummaryChart : public QObject {
         data.target.reset();
         chart.showData(data);
         QCOMPARE(spokenDescription(chart.chartView), QStringLiteral("6月の集計"));
+        QVERIFY(!chart.chartView->chart()->legend()->isVisible());  // no target, no legend
     }
 
     // A target above every bar still lies on the value axis.

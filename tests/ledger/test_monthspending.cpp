@@ -1,10 +1,12 @@
 // The month as the calendar shows it: every entry of a day in its total, the weeks from
-// Sunday to Saturday with their totals, the month's totals per category, and the spending
+// Sunday to Saturday and the month with their totals counted as the summaries count them
+// (an entry without a category apart), the month's totals per category, and the spending
 // target held against each day, the month or the year.
 #include <QtTest>
 
 #include "ledger/LedgerState.h"
 #include "ledger/MonthSpending.h"
+#include "ledger/Summaries.h"
 
 using namespace ledger;
 
@@ -33,7 +35,8 @@ const std::initializer_list<Entry> kJune = {
     {6, 6, 1, 1, 800},                        // Saturday
     {6, 7, 1, 1, 500},   {6, 7, 3, 0, 250},   // Sunday: one entry without a category
     {6, 7, 10, 3, 50},                        // row 10 counts whatever the rows shown
-    {6, 30, 1, 1, 1000}, {6, 30, 2, 7, 99},   // a number beyond the list: no category
+    {6, 30, 1, 1, 1000}, {6, 30, 2, 7, 99},   // a number beyond the list, counted as 集計 does
+    {6, 30, 4, 11, 5},                        // a number above 10 (a damaged file): none
     {5, 31, 1, 1, 7777}, {7, 1, 1, 1, 8888},  // the months around June
 };
 
@@ -45,8 +48,10 @@ void setTarget(LedgerState& m, TargetPeriod period, int item, float amount) {
 
 QString weeksText(const std::vector<CalendarWeek>& weeks) {
     QStringList out;
-    for (const CalendarWeek& w : weeks)
+    for (const CalendarWeek& w : weeks) {
         out << QStringLiteral("%1-%2:%3").arg(w.firstDay).arg(w.lastDay).arg(w.total);
+        if (w.uncategorized != 0) out.last() += QStringLiteral("(%1)").arg(w.uncategorized);
+    }
     return out.join(' ');
 }
 
@@ -64,6 +69,8 @@ class TestMonthSpending : public QObject {
     Q_OBJECT
 
   private slots:
+    // A day's total is every entry of it; the month's total is what 月の集計 shows, and an
+    // entry without a category is counted apart.
     void dayTotalsAndCategories() {
         const LedgerState m = ledgerWith(kJune);
         const MonthSpending s = monthSpending(m, 6);
@@ -71,14 +78,28 @@ class TestMonthSpending : public QObject {
         QCOMPARE(s.dayTotals[1], 4200.0F);
         QCOMPARE(s.dayTotals[6], 800.0F);
         QCOMPARE(s.dayTotals[7], 800.0F);
-        QCOMPARE(s.dayTotals[30], 1099.0F);
+        QCOMPARE(s.dayCategorized[7], 550.0F);
+        QCOMPARE(s.dayUncategorized[7], 250.0F);
+        QCOMPARE(s.dayTotals[30], 1104.0F);
+        QCOMPARE(s.dayUncategorized[30], 5.0F);
         QCOMPARE(s.dayTotals[2], 0.0F);
         QVERIFY(s.hasEntries[7] && !s.hasEntries[2]);
-        QCOMPARE(s.total, 6899.0F);
+        QCOMPARE(s.total, 6649.0F);
         QCOMPARE(s.categoryTotals[1], 3500.0F);
         QCOMPARE(s.categoryTotals[2], 3000.0F);
         QCOMPARE(s.categoryTotals[3], 50.0F);
-        QCOMPARE(s.uncategorized, 349.0F);
+        QCOMPARE(s.categoryTotals[7], 99.0F);
+        QCOMPARE(s.uncategorized, 255.0F);
+
+        // The monthly summary over every row: its category totals added up.
+        CategoryTotals summary{};
+        sumDayRanges(m, monthRanges(m, 6), kMaxRows, summary);
+        double summaryTotal = 0;
+        for (int c = 1; c <= kMaxCategories; ++c) {
+            QCOMPARE(s.categoryTotals[c], summary[c]);
+            summaryTotal += summary[c];
+        }
+        QCOMPARE(static_cast<double>(s.total), summaryTotal);
     }
 
     void weeksFromSundayToSaturday_data() {
@@ -87,7 +108,7 @@ class TestMonthSpending : public QObject {
         QTest::addColumn<int>("leapYear");
         QTest::addColumn<QString>("expected");
         QTest::newRow("June 2026 from a Monday")
-            << 2026 << 6 << 0 << "1-6:5000 7-13:800 14-20:0 21-27:0 28-30:1099";
+            << 2026 << 6 << 0 << "1-6:5000 7-13:550(250) 14-20:0 21-27:0 28-30:1099(5)";
         QTest::newRow("February 2026: four whole weeks")
             << 2026 << 2 << 0 << "1-7:0 8-14:0 15-21:0 22-28:0";
         QTest::newRow("February 2026 with the leap flag: a 29th") << 2026 << 2 << 1
@@ -143,11 +164,13 @@ class TestMonthSpending : public QObject {
         QTest::addColumn<float>("amount");
         QTest::addColumn<float>("spent");
         QTest::addColumn<bool>("exceeded");
-        QTest::newRow("month, all spending, kept") << 1 << 3 << 6899.0F << 6899.0F << false;
-        QTest::newRow("month, all spending, exceeded") << 1 << 3 << 6000.0F << 6899.0F << true;
+        // All spending of a month or the year is the summary's total: without the entries
+        // that have no category.
+        QTest::newRow("month, all spending, kept") << 1 << 3 << 6649.0F << 6649.0F << false;
+        QTest::newRow("month, all spending, exceeded") << 1 << 3 << 6000.0F << 6649.0F << true;
         QTest::newRow("month, 食費") << 1 << 0 << 3000.0F << 3500.0F << true;
         QTest::newRow("year, 食費, every month") << 2 << 0 << 30000.0F << 20165.0F << false;
-        QTest::newRow("year, all spending") << 2 << 3 << 20000.0F << 23564.0F << true;
+        QTest::newRow("year, all spending, kept") << 2 << 3 << 23314.0F << 23314.0F << false;
     }
     void monthlyAndYearlyTargets() {
         QFETCH(int, period);
