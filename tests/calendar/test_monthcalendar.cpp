@@ -125,7 +125,9 @@ class TestMonthCalendar : public QObject {
         QVERIFY(c->isVisible());
         QCOMPARE(total(c, 15), QStringLiteral("650円"));
         QCOMPARE(f.window->findChildren<MonthCalendar*>().size(), 1);
-        QCOMPARE(c->frameGeometry().left(), f.window->frameGeometry().right() + 1);
+        // Beside the main window, on the screen (where exactly: the window places' tests).
+        QVERIFY(!c->frameGeometry().intersects(f.window->frameGeometry()));
+        QVERIFY(c->screen()->availableGeometry().contains(c->frameGeometry()));
     }
 
     void cellsAndTotalsOfTheMonth() {
@@ -164,9 +166,9 @@ class TestMonthCalendar : public QObject {
         QCOMPARE(cell(c, 6)->accessibleName(), QStringLiteral("6月6日（土）、800円、メモあり"));
         QCOMPARE(cell(c, 15)->accessibleName(), QStringLiteral("6月15日（月）、600円、今日"));
 
-        // Beside the main window, its top level with the window's.
-        QCOMPARE(c->frameGeometry().top(), f.window->frameGeometry().top());
+        // Beside the main window, on the screen.
         QVERIFY(!c->frameGeometry().intersects(f.window->frameGeometry()));
+        QVERIFY(c->screen()->availableGeometry().contains(c->frameGeometry()));
     }
 
     // The month arrows of the main window move the calendar, and the calendar's move the
