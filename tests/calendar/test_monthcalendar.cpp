@@ -5,6 +5,7 @@
 // daily target.
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 #include "calendar/CalendarTexts.h"
 #include "calendar/MonthCalendar.h"
