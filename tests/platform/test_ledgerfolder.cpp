@@ -846,6 +846,61 @@ class TestLedgerFolder : public QObject {
         if (!display && exitCode == 1) QCOMPARE(stdErr.count(QLatin1Char('\n')), 1);
         QVERIFY(!QFileInfo::exists(dir.filePath("new")));  // nothing made before it stops
     }
+    // --help and --version print and end without a display, also where the desktop's
+    // QT_QPA_PLATFORM names one that cannot be reached (a terminal over ssh), and with Qt's
+    // own options among the arguments.
+    void textWithoutAReachableDisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("--help") << QStringList{"--help"} << "使い方:";
+        QTest::newRow("-h") << QStringList{"-h"} << "--folder <DIR>";
+        QTest::newRow("--version") << QStringList{"--version"} << "ミルテ帳 4.02\n";
+        QTest::newRow("-v after --folder's value")
+            << QStringList{"--folder", "x", "-v"} << "ミルテ帳 4.02\n";
+        QTest::newRow("with Qt's own options")
+            << QStringList{"-platform", "xcb", "-reverse", "--style=fusion", "--help"} << "使い方:";
+    }
+    void textWithoutAReachableDisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, out);
+        QTemporaryDir dir;
+        QProcess program;
+        program.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(MIRUTE_BINARY), arguments);
+        QVERIFY(program.waitForFinished(10000));
+        const QString stdOut = QString::fromUtf8(program.readAllStandardOutput());
+        const QString stdErr = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
+        QVERIFY2(stdErr.isEmpty(), qPrintable(stdErr));
+        QVERIFY(!QFileInfo::exists(dir.filePath("x")));
+    }
+    // Which arguments ask only for text: read as the parser reads them.
+    void onlyTextAsked_data() {
+        QTest::addColumn<QByteArrayList>("arguments");  // after the program's name
+        QTest::addColumn<bool>("text");
+        QTest::newRow("--help") << QByteArrayList{"--help"} << true;
+        QTest::newRow("-v after a file") << QByteArrayList{"a.kzd", "-v"} << true;
+        QTest::newRow("a folder named -h") << QByteArrayList{"--folder", "-h"} << false;
+        QTest::newRow("after --") << QByteArrayList{"--", "--help"} << false;
+        QTest::newRow("a platform named -h") << QByteArrayList{"-platform", "-h"} << false;
+        QTest::newRow("none") << QByteArrayList{"--folder=-v"} << false;
+    }
+    void onlyTextAsked() {
+        QFETCH(QByteArrayList, arguments);
+        QFETCH(bool, text);
+        QByteArray program("mirutecho");
+        std::vector<char*> argv{program.data()};
+        for (QByteArray& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        QCOMPARE(platform::asksOnlyForText(int(argv.size()) - 1, argv.data()), text);
+    }
     // A file given on the command line, read as the parser reads it: PATH/NAME.kzd gives the
     // folder PATH and the ledger NAME, bytes as given; anything else is said and leaves the
     // default folder.
