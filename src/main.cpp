@@ -92,7 +92,10 @@ int main(int argc, char** argv) {
         std::optional<ledger::StartFiles> files;
     };
     std::future<Entered> entering = std::async(std::launch::async, [&commandLine, &givenLedger] {
-        Entered entered{platform::enterLedgerFolder(commandLine.folder), std::nullopt};
+        const platform::HelpFile help = commandLine.programsOwnFolder
+                                            ? platform::HelpFile::Provide
+                                            : platform::HelpFile::LeaveOut;
+        Entered entered{platform::enterLedgerFolder(commandLine.folder, help), std::nullopt};
         if (entered.folder.lock) entered.files = ledger::readStartFiles(givenLedger);
         return entered;
     });

@@ -356,7 +356,7 @@ class MainWindow : public QMainWindow {
     void toggleMemoWindow();  // the memo button: opens or closes the memo window
 
     // --- Help ---
-    void openHelpFile();     // help.txt of the working directory, with the desktop's viewer
+    void openHelpFile();     // the help file (platform::helpFileToOpen), with the desktop's viewer
     void showVersionInfo();  // the version box
 
     // --- Settings, favourite rows ---

@@ -89,6 +89,14 @@ bool isFolder(const QByteArray& path) {
     return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Whether two names are of one folder, also through a link or a relative path.
+bool sameFolder(const QByteArray& one, const QByteArray& other) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(one.constData(), &first) == 0 && ::stat(other.constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 // A ledger file given as PATH/NAME.kzd: its folder becomes the folder, NAME the ledger.
 void takeLedgerFile(const QByteArray& path, CommandLine& result) {
     const qsizetype slash = path.lastIndexOf('/');
@@ -105,6 +113,7 @@ void takeLedgerFile(const QByteArray& path, CommandLine& result) {
     } else {
         result.folder = folder;
         result.ledgerName = fileName.chopped(qsizetype(std::strlen(kLedgerFileSuffix)));
+        result.programsOwnFolder = sameFolder(folder, QFile::encodeName(defaultLedgerFolder()));
         return;
     }
     result.folder = QFile::encodeName(defaultLedgerFolder());

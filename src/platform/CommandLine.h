@@ -20,6 +20,9 @@ struct CommandLine {
     // When the file given cannot be a ledger (its name does not end in ".kzd", or its folder
     // does not exist): what to tell the user. The program then starts as without it.
     QString fileProblem;
+    // False when the folder is that of a ledger file given, other than the default ledger
+    // folder: a folder of the user's documents, which gets no help file.
+    bool programsOwnFolder = true;
     int exitCode = -1;  // 0 or more: the program ends with it (help, version, usage error)
 };
 

@@ -167,6 +167,7 @@ xwininfo -root -tree -display "$display" | grep -qF "\"$title\"" ||
   { cat "$tmp/open.log"; fail "no window titled $title"; }
 [ "$(readlink "/proc/$opened/cwd")" = "$ledgers" ] || fail "the program does not work in $ledgers"
 [ ! -e "$home/.local/share/mirutecho" ] || fail "the default ledger folder was made"
+[ ! -e "$ledgers/help.txt" ] || fail "help.txt was put among the user's documents"
 kill -TERM "$opened"
 for _ in $(seq 100); do kill -0 "$opened" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$opened" 2>/dev/null && fail "the opened program did not quit on SIGTERM"

@@ -966,30 +966,40 @@ class TestLedgerFolder : public QObject {
     // ledger's folder becomes the program's folder, locked, and the default folder is not
     // made; a file that cannot be a ledger is said, and the program starts in the default
     // folder. The ledger folder's startup file names another ledger, and is left as it is.
+    // The help file goes only into the program's own folder, never into a folder of the
+    // user's documents.
     void startedOnAFile_data() {
         QTest::addColumn<QString>("file");    // relative to the temporary folder
         QTest::addColumn<QString>("folder");  // where the program works
         QTest::addColumn<QString>("said");    // on standard error
+        QTest::addColumn<bool>("help");       // whether the folder gets help.txt
         QTest::newRow("a ledger") << "ledgers/家計簿2026.kzd"
                                   << "ledgers"
-                                  << "";
+                                  << "" << false;
         QTest::newRow("a missing ledger in a folder") << "ledgers/なし.kzd"
                                                       << "ledgers"
-                                                      << "";
+                                                      << "" << false;
         QTest::newRow("not a ledger")
             << "ledgers/notes.txt"
             << "data/mirutecho"
-            << "」は家計簿のファイル（名前が .kzd で終わるファイル）ではありません。";
+            << "」は家計簿のファイル（名前が .kzd で終わるファイル）ではありません。" << true;
         QTest::newRow("its folder missing") << "gone/家計簿2026.kzd"
                                             << "data/mirutecho"
-                                            << "/gone/家計簿2026.kzd」が見つかりません。";
+                                            << "/gone/家計簿2026.kzd」が見つかりません。" << true;
+        QTest::newRow("a ledger in the default folder") << "data/mirutecho/家計簿2026.kzd"
+                                                        << "data/mirutecho"
+                                                        << "" << true;
     }
     void startedOnAFile() {
         QFETCH(QString, file);
         QFETCH(QString, folder);
         QFETCH(QString, said);
+        QFETCH(bool, help);
         QTemporaryDir top;
         const QString ledgers = top.filePath(QStringLiteral("ledgers"));
+        const bool inDefaultFolder = file.startsWith(QStringLiteral("data/"));
+        if (inDefaultFolder)
+            writeLedgerIn(top.filePath(QStringLiteral("data/mirutecho")), "家計簿2026");
         writeLedgerIn(ledgers, "家計簿2026");
         writeLedgerIn(ledgers, "other");
         QVERIFY(QDir::setCurrent(ledgers));
@@ -1022,13 +1032,17 @@ class TestLedgerFolder : public QObject {
         QCOMPARE(workingDirectoryOf(program), top.filePath(folder));
         if (said.isEmpty()) {
             QVERIFY2(!err.contains(QStringLiteral("mirutecho:")), qPrintable(err));
-            QVERIFY(!QFileInfo::exists(top.filePath("data")));
+            if (!inDefaultFolder) QVERIFY(!QFileInfo::exists(top.filePath("data")));
         } else {
             QVERIFY(!QFileInfo::exists(lockOf(QFile::encodeName(ledgers))));
         }
-        QVERIFY(!QFileInfo::exists(top.filePath("elsewhere/help.txt")));
+        const QString helpFile = top.filePath(folder + QStringLiteral("/help.txt"));
+        if (help) QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(helpFile), 10000);
         program.kill();
         QVERIFY(program.waitForFinished());
+        QCOMPARE(QFileInfo::exists(helpFile), help);
+        QVERIFY(!QFileInfo::exists(top.filePath("elsewhere/help.txt")));
+        QVERIFY(!QFileInfo::exists(ledgers + "/help.txt"));
         QCOMPARE(readAll(ledgers + "/M_sys"), startup);
     }
     // The window of a program started on a ledger file shows that ledger's name, on a real
