@@ -58,10 +58,15 @@ for f in usr/bin/mirutecho "usr/share/applications/$app_id.desktop" \
   "usr/share/metainfo/$app_id.metainfo.xml" usr/share/icons/hicolor/48x48/apps/mirutecho.png \
   usr/share/icons/hicolor/256x256/apps/mirutecho.png \
   usr/share/icons/hicolor/scalable/apps/mirutecho.svg usr/share/mirutecho/help.txt \
-  usr/share/man/man1/mirutecho.1.gz usr/share/doc/mirutecho/copyright \
+  usr/share/man/man1/mirutecho.1.gz usr/share/man/ja/man1/mirutecho.1.gz \
+  usr/share/doc/mirutecho/copyright \
   "usr/share/mime/packages/$app_id.xml"; do
   [ -f "$root/$f" ] || fail "missing /$f"
 done
+# The Japanese manual page is Japanese and names the same options as the English one.
+man_options() { zcat "$root/usr/share/man/$1/mirutecho.1.gz" | grep -o '\\-\\-[a-z]*' | sort -u; }
+zcat "$root/usr/share/man/ja/man1/mirutecho.1.gz" | grep -qx '.SH 名前' || fail "the manual page in man/ja is not Japanese"
+[ "$(man_options man1)" = "$(man_options ja/man1)" ] || fail "the manual pages name different options"
 
 # The chart library lies where the program looks for it, relative to itself.
 chart="$(strings -a -el "$root/usr/bin/mirutecho" | grep -m1 'libmirutecho-chart\.so$')" ||
