@@ -6,6 +6,7 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Version.h"
 #include "ledger/LedgerFiles.h"
@@ -32,14 +33,20 @@ void nameApplication() {
     QGuiApplication::setDesktopFileName(QStringLiteral(MIRUTE_APP_ID));
 }
 
-// Without a display Qt would abort in QApplication's constructor; --help and --version
-// still work, anything else ends with one line that says what is missing.
+// --help and --version print without a display, which need not be reachable (a terminal
+// over ssh with QT_QPA_PLATFORM set by the desktop: Qt would abort in QApplication's
+// constructor); without a display anything else ends with one line that says what is
+// missing. Qt's own options, which QApplication would take out, are left out of what is
+// read. Returns -1 when the program is to start after all.
 int runWithoutDisplay(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    std::vector<char*> arguments = platform::withoutQtOptions(argc, argv);
+    int count = int(arguments.size()) - 1;
+    QCoreApplication app(count, arguments.data());
     nameApplication();
     platform::installJapaneseTranslations(app);
-    const platform::CommandLine commandLine = platform::parseCommandLine(argc, argv);
+    const platform::CommandLine commandLine = platform::parseCommandLine(count, arguments.data());
     if (commandLine.exitCode >= 0) return commandLine.exitCode;
+    if (platform::hasDisplay(argc, argv)) return -1;
     std::fputs(platform::noDisplayMessage().toLocal8Bit().constData(), stderr);
     return 1;
 }
@@ -58,7 +65,9 @@ void tell(const QString& message) {
 
 int main(int argc, char** argv) {
     platform::useJapaneseSystemLocale();  // before Qt reads the locale from the environment
-    if (!platform::hasDisplay(argc, argv)) return runWithoutDisplay(argc, argv);
+    if (!platform::hasDisplay(argc, argv) || platform::asksOnlyForText(argc, argv)) {
+        if (const int exitCode = runWithoutDisplay(argc, argv); exitCode >= 0) return exitCode;
+    }
 
     platform::chooseWindowSystem(argc, argv);  // XWayland in a Wayland session that has it
     // The fonts' configuration is read while Qt connects to the display.
@@ -83,7 +92,10 @@ int main(int argc, char** argv) {
         std::optional<ledger::StartFiles> files;
     };
     std::future<Entered> entering = std::async(std::launch::async, [&commandLine, &givenLedger] {
-        Entered entered{platform::enterLedgerFolder(commandLine.folder), std::nullopt};
+        const platform::HelpFile help = commandLine.programsOwnFolder
+                                            ? platform::HelpFile::Provide
+                                            : platform::HelpFile::LeaveOut;
+        Entered entered{platform::enterLedgerFolder(commandLine.folder, help), std::nullopt};
         if (entered.folder.lock) entered.files = ledger::readStartFiles(givenLedger);
         return entered;
     });

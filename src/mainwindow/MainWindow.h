@@ -370,7 +370,7 @@ class MainWindow : public QMainWindow {
                                     const QList<const QWidget*>& leftOut) const;
 
     // --- Help ---
-    void openHelpFile();     // help.txt of the working directory, with the desktop's viewer
+    void openHelpFile();     // the help file (platform::helpFileToOpen), with the desktop's viewer
     void showVersionInfo();  // the version box
 
     // --- Settings, favourite rows ---

@@ -94,8 +94,6 @@ inline const QString kJournalSetAside =
     QStringLiteral("前回の保存の記録「%1」は使えないため、「%2」に移しました。");
 inline const QString kDateRangeWrong = QStringLiteral("指定の仕方が間違っています");
 
-// The help file, in the working directory beside the ledgers.
-inline const QString kHelpFileName = QStringLiteral("help.txt");
 // The version box: the product and version, a carriage return alone, the credit line.
 inline const QString kVersionTitle = QStringLiteral("バージョン情報");
 inline const QString kVersionText =

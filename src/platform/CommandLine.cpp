@@ -50,9 +50,51 @@ QByteArray argumentBytes(int argc, char** argv, const QString& positional) {
     return QFile::encodeName(positional);
 }
 
+// Qt's own options that the application object takes out of the arguments, with one
+// dash or two; those marked take the next argument as their value (or "=VALUE").
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true},
+    {"qwindowtitle", true},    {"title", true},
+    {"qwindowicon", true},     {"icon", true},
+    {"display", true},         {"name", true},
+    {"visual", true},          {"session", true},
+    {"style", true},           {"stylesheet", true},
+    {"qmljsdebugger", true},   {"reverse", false},
+    {"testability", false},    {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
+    {"sync", false},
+};
+
+// How many arguments from argv[i] on are one of Qt's own options: 0 when it is none.
+int qtOptionLength(int argc, char** argv, int i) {
+    QByteArray argument(argv[i]);
+    if (argument.startsWith("--")) argument.remove(0, 1);
+    if (!argument.startsWith('-')) return 0;
+    const QByteArray name = argument.mid(1);
+    for (const QtOption& option : kQtOptions) {
+        if (name == option.name) return option.takesValue && i + 1 < argc ? 2 : 1;
+        if (option.takesValue && name.startsWith(QByteArray(option.name) + '=')) return 1;
+    }
+    return 0;
+}
+
 bool isFolder(const QByteArray& path) {
     struct stat info {};
     return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Whether two names are of one folder, also through a link or a relative path.
+bool sameFolder(const QByteArray& one, const QByteArray& other) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(one.constData(), &first) == 0 && ::stat(other.constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // A ledger file given as PATH/NAME.kzd: its folder becomes the folder, NAME the ledger.
@@ -71,6 +113,7 @@ void takeLedgerFile(const QByteArray& path, CommandLine& result) {
     } else {
         result.folder = folder;
         result.ledgerName = fileName.chopped(qsizetype(std::strlen(kLedgerFileSuffix)));
+        result.programsOwnFolder = sameFolder(folder, QFile::encodeName(defaultLedgerFolder()));
         return;
     }
     result.folder = QFile::encodeName(defaultLedgerFolder());
@@ -149,6 +192,42 @@ CommandLine parseCommandLine(int argc, char** argv) {
         result.exitCode = 2;
     }
     return result;
+}
+
+bool asksOnlyForText(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--") return false;
+        if (argument == "-h" || argument == "--help" || argument == "-v" || argument == "--version")
+            return true;
+        if (argument == "--folder") {
+            ++i;  // its value, whatever it reads
+        } else if (const int length = qtOptionLength(argc, argv, i); length > 0) {
+            i += length - 1;
+        }
+    }
+    return false;
+}
+
+std::vector<char*> withoutQtOptions(int argc, char** argv) {
+    std::vector<char*> kept;
+    if (argc > 0) kept.push_back(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--") {
+            kept.insert(kept.end(), argv + i, argv + argc);
+            break;
+        }
+        if (QByteArray(argv[i]) == "--folder" && i + 1 < argc) {
+            kept.push_back(argv[i]);
+            kept.push_back(argv[++i]);  // its value, whatever it reads
+        } else if (const int length = qtOptionLength(argc, argv, i); length > 0) {
+            i += length - 1;
+        } else {
+            kept.push_back(argv[i]);
+        }
+    }
+    kept.push_back(nullptr);
+    return kept;
 }
 
 bool hasDisplay(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +20,9 @@ struct CommandLine {
     // When the file given cannot be a ledger (its name does not end in ".kzd", or its folder
     // does not exist): what to tell the user. The program then starts as without it.
     QString fileProblem;
+    // False when the folder is that of a ledger file given, other than the default ledger
+    // folder: a folder of the user's documents, which gets no help file.
+    bool programsOwnFolder = true;
     int exitCode = -1;  // 0 or more: the program ends with it (help, version, usage error)
 };
 
@@ -27,6 +31,17 @@ struct CommandLine {
 // a second file or a file with --folder prints the error and the usage to standard error
 // and gives exit code 2.
 CommandLine parseCommandLine(int argc, char** argv);
+
+// True when the arguments ask for --help or --version (-h, -v), read as the parser reads
+// them: before a "--", and not as the value of an option. The program then prints without
+// opening a display, which may be unreachable (over ssh, QT_QPA_PLATFORM set by the desktop
+// and no X server to connect to).
+bool asksOnlyForText(int argc, char** argv);
+
+// The arguments without Qt's own options (-platform NAME, -style NAME, -reverse, ...), as
+// the application object takes them out where it opens a display; argv[0] stays, and the
+// list ends with a null pointer, as argv does.
+std::vector<char*> withoutQtOptions(int argc, char** argv);
 
 // True when Qt has somewhere to show windows: DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM
 // is set, or the arguments name a platform (-platform).

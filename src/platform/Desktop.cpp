@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "platform/Fonts.h"
+#include "platform/QtDialogs.h"
 
 namespace platform {
 namespace {
@@ -39,6 +40,7 @@ void installJapaneseTranslations(QCoreApplication& app) {
     } else {
         delete translator;
     }
+    installMissingQtTexts(app);  // after qtbase_ja: asked first
 }
 
 void useJapaneseSystemLocale() {
@@ -71,6 +73,7 @@ void prepareApplication(QCoreApplication& app) {
     installJapaneseTranslations(app);
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     QGuiApplication::setFont(defaultFont());
+    fitFileDialogsToTheirContents(app);
 }
 
 namespace testing {

@@ -11,7 +11,8 @@ namespace platform {
 // Opens the file with the desktop's "open" action; failures are silent.
 void openDocument(const QString& path);
 
-// Loads Qt's Japanese translations (qtbase_ja) when they are installed.
+// Loads Qt's Japanese translations (qtbase_ja) when they are installed, and the texts they
+// lack (platform/QtDialogs.h).
 void installJapaneseTranslations(QCoreApplication& app);
 
 // Makes Qt's system locale Japanese (ja_JP), whatever LANG, LC_ALL or LANGUAGE say, so that
@@ -22,7 +23,8 @@ void installJapaneseTranslations(QCoreApplication& app);
 void useJapaneseSystemLocale();
 
 // What every start of the program does before its first window: the application name,
-// Qt's Japanese translations, Japanese as the default locale and the default font.
+// Qt's Japanese translations, Japanese as the default locale, the default font, and Qt's
+// file dialogs fitted to their contents.
 void prepareApplication(QCoreApplication& app);
 
 namespace testing {

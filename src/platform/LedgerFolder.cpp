@@ -186,11 +186,11 @@ QString defaultLedgerFolder() {
     return QDir::cleanPath(base + QStringLiteral("/mirutecho"));
 }
 
-LedgerFolder enterLedgerFolder(const QString& folder) {
-    return enterLedgerFolder(QFile::encodeName(folder));
+LedgerFolder enterLedgerFolder(const QString& folder, HelpFile help) {
+    return enterLedgerFolder(QFile::encodeName(folder), help);
 }
 
-LedgerFolder enterLedgerFolder(const QByteArray& folder) {
+LedgerFolder enterLedgerFolder(const QByteArray& folder, HelpFile help) {
     // The folder is handled as bytes throughout: Qt's file classes take names as text and
     // would write the bytes that are not text in the locale as U+FFFD. The messages show
     // the name as text.
@@ -242,19 +242,33 @@ LedgerFolder enterLedgerFolder(const QByteArray& folder) {
     }
     result.lock = std::move(lock);
     removeEarlierLockFile();
-    provideHelpFile();
+    if (help == HelpFile::Provide) provideHelpFile();
     return result;
 }
 
-void provideHelpFile() {
-    const QFileInfo target(kHelpFile);
+namespace {
+// Copies the installed help file to path when nothing has that name, not even a link.
+void provideHelpFileAt(const QString& path) {
+    const QFileInfo target(path);
     if (target.exists() || target.isSymLink()) return;
     initHelpResources();
-    if (QFile::copy(installedHelpFile(), kHelpFile)) {
+    if (QFile::copy(installedHelpFile(), path)) {
         // A copy of a built-in or installed file is read-only; the user's copy is theirs to edit.
         QFile::setPermissions(
-            kHelpFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
+}
+}  // namespace
+
+void provideHelpFile() { provideHelpFileAt(kHelpFile); }
+
+QString helpFileToOpen() {
+    const QFileInfo here(QDir::current().absoluteFilePath(kHelpFile));
+    if (here.exists() || here.isSymLink()) return here.absoluteFilePath();
+    const QString folder = defaultLedgerFolder();
+    const QString path = QDir(folder).absoluteFilePath(kHelpFile);
+    if (makePath(QFile::encodeName(folder))) provideHelpFileAt(path);
+    return path;
 }
 
 }  // namespace platform

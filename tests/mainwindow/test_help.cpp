@@ -1,6 +1,8 @@
-// The help menu before any ledger is loaded: the help file of the working directory is
-// handed to the desktop with no message of the program's own, and the version box.
+// The help menu before any ledger is loaded: the help file of the working directory, or
+// else of the default ledger folder, is handed to the desktop with no message of the
+// program's own, and the version box.
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/Desktop.h"
@@ -32,16 +34,33 @@ class TestHelp : public QObject {
 };
 
 void TestHelp::helpFile_data() {
-    QTest::addColumn<bool>("present");
-    QTest::newRow("help.txt present") << true;
-    QTest::newRow("help.txt missing") << false;
+    QTest::addColumn<bool>("here");             // help.txt in the working directory
+    QTest::addColumn<QByteArray>("inDefault");  // help.txt of the default folder; null: none
+    QTest::newRow("help.txt here") << true << QByteArray("elsewhere\n");
+    QTest::newRow("none here: the default folder's")
+        << false << QByteArray("ヘルプ、書き足したもの\n");
+    QTest::newRow("none anywhere: put into the default folder") << false << QByteArray();
 }
 
+// A ledger opened in a folder of the user's documents finds no help file there: the help
+// file of the program's own folder is shown, and none is written among the documents.
 void TestHelp::helpFile() {
-    QFETCH(bool, present);
+    QFETCH(bool, here);
+    QFETCH(QByteArray, inDefault);
+    QTemporaryDir data;
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QString defaultHelp = data.filePath(QStringLiteral("mirutecho/help.txt"));
+    if (!inDefault.isNull()) {
+        QVERIFY(QDir(data.path()).mkdir(QStringLiteral("mirutecho")));
+        QFile help(defaultHelp);
+        QVERIFY(help.open(QIODevice::WriteOnly));
+        help.write(inDefault);
+    }
     MainWindowFixture f;
-    if (present) {
-        QFile help(QStringLiteral("help.txt"));
+    const QString hereHelp = QDir(f.dir.path()).absoluteFilePath(QStringLiteral("help.txt"));
+    if (here) {
+        QFile help(hereHelp);
         QVERIFY(help.open(QIODevice::WriteOnly));
         help.write("ヘルプ\n");
     }
@@ -50,8 +69,21 @@ void TestHelp::helpFile() {
     const QWidgetList windows = QApplication::topLevelWidgets();
 
     choose(f, QStringLiteral("menu10"));
-    QCOMPARE(platform::testing::takeOpenedDocuments(),
-             QStringList{QDir(f.dir.path()).absoluteFilePath(QStringLiteral("help.txt"))});
+    const QStringList opened = platform::testing::takeOpenedDocuments();
+    qputenv("XDG_DATA_HOME", savedDataHome);
+    QCOMPARE(opened, QStringList{here ? hereHelp : defaultHelp});
+    QCOMPARE(QFileInfo::exists(hereHelp), here);
+    if (!here) {
+        QFile shown(defaultHelp);
+        QVERIFY(shown.open(QIODevice::ReadOnly));
+        const QByteArray text = shown.readAll();
+        if (inDefault.isNull()) {
+            QVERIFY(text.contains("ミルテ帳"));  // the installed help file
+            QVERIFY(shown.permissions() & QFile::WriteOwner);
+        } else {
+            QCOMPARE(text, inDefault);  // the user's edits are kept
+        }
+    }
     QCOMPARE(takeShown().size(), 0);
     QCOMPARE(QApplication::topLevelWidgets(), windows);
     QCOMPARE(QApplication::focusWidget(), focus);

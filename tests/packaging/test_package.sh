@@ -59,10 +59,15 @@ for f in usr/bin/mirutecho "usr/share/applications/$app_id.desktop" \
   "usr/share/metainfo/$app_id.metainfo.xml" usr/share/icons/hicolor/48x48/apps/mirutecho.png \
   usr/share/icons/hicolor/256x256/apps/mirutecho.png \
   usr/share/icons/hicolor/scalable/apps/mirutecho.svg usr/share/mirutecho/help.txt \
-  usr/share/man/man1/mirutecho.1.gz usr/share/doc/mirutecho/copyright \
+  usr/share/man/man1/mirutecho.1.gz usr/share/man/ja/man1/mirutecho.1.gz \
+  usr/share/doc/mirutecho/copyright \
   "usr/share/mime/packages/$app_id.xml"; do
   [ -f "$root/$f" ] || fail "missing /$f"
 done
+# The Japanese manual page is Japanese and names the same options as the English one.
+man_options() { zcat "$root/usr/share/man/$1/mirutecho.1.gz" | grep -o '\\-\\-[a-z]*' | sort -u; }
+zcat "$root/usr/share/man/ja/man1/mirutecho.1.gz" | grep -qx '.SH 名前' || fail "the manual page in man/ja is not Japanese"
+[ "$(man_options man1)" = "$(man_options ja/man1)" ] || fail "the manual pages name different options"
 
 # The chart library lies where the program looks for it, relative to itself.
 [ -f "$root/usr/bin/$chart" ] || fail "no chart library at /usr/bin/$chart"
@@ -166,6 +171,7 @@ xwininfo -root -tree -display "$display" | grep -qF "\"$title\"" ||
   { cat "$tmp/open.log"; fail "no window titled $title"; }
 [ "$(readlink "/proc/$opened/cwd")" = "$ledgers" ] || fail "the program does not work in $ledgers"
 [ ! -e "$home/.local/share/mirutecho" ] || fail "the default ledger folder was made"
+[ ! -e "$ledgers/help.txt" ] || fail "help.txt was put among the user's documents"
 kill -TERM "$opened"
 for _ in $(seq 100); do kill -0 "$opened" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$opened" 2>/dev/null && fail "the opened program did not quit on SIGTERM"

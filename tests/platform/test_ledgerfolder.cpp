@@ -846,6 +846,61 @@ class TestLedgerFolder : public QObject {
         if (!display && exitCode == 1) QCOMPARE(stdErr.count(QLatin1Char('\n')), 1);
         QVERIFY(!QFileInfo::exists(dir.filePath("new")));  // nothing made before it stops
     }
+    // --help and --version print and end without a display, also where the desktop's
+    // QT_QPA_PLATFORM names one that cannot be reached (a terminal over ssh), and with Qt's
+    // own options among the arguments.
+    void textWithoutAReachableDisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("--help") << QStringList{"--help"} << "使い方:";
+        QTest::newRow("-h") << QStringList{"-h"} << "--folder <DIR>";
+        QTest::newRow("--version") << QStringList{"--version"} << "ミルテ帳 4.02\n";
+        QTest::newRow("-v after --folder's value")
+            << QStringList{"--folder", "x", "-v"} << "ミルテ帳 4.02\n";
+        QTest::newRow("with Qt's own options")
+            << QStringList{"-platform", "xcb", "-reverse", "--style=fusion", "--help"} << "使い方:";
+    }
+    void textWithoutAReachableDisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, out);
+        QTemporaryDir dir;
+        QProcess program;
+        program.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(MIRUTE_BINARY), arguments);
+        QVERIFY(program.waitForFinished(10000));
+        const QString stdOut = QString::fromUtf8(program.readAllStandardOutput());
+        const QString stdErr = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
+        QVERIFY2(stdErr.isEmpty(), qPrintable(stdErr));
+        QVERIFY(!QFileInfo::exists(dir.filePath("x")));
+    }
+    // Which arguments ask only for text: read as the parser reads them.
+    void onlyTextAsked_data() {
+        QTest::addColumn<QByteArrayList>("arguments");  // after the program's name
+        QTest::addColumn<bool>("text");
+        QTest::newRow("--help") << QByteArrayList{"--help"} << true;
+        QTest::newRow("-v after a file") << QByteArrayList{"a.kzd", "-v"} << true;
+        QTest::newRow("a folder named -h") << QByteArrayList{"--folder", "-h"} << false;
+        QTest::newRow("after --") << QByteArrayList{"--", "--help"} << false;
+        QTest::newRow("a platform named -h") << QByteArrayList{"-platform", "-h"} << false;
+        QTest::newRow("none") << QByteArrayList{"--folder=-v"} << false;
+    }
+    void onlyTextAsked() {
+        QFETCH(QByteArrayList, arguments);
+        QFETCH(bool, text);
+        QByteArray program("mirutecho");
+        std::vector<char*> argv{program.data()};
+        for (QByteArray& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        QCOMPARE(platform::asksOnlyForText(int(argv.size()) - 1, argv.data()), text);
+    }
     // A file given on the command line, read as the parser reads it: PATH/NAME.kzd gives the
     // folder PATH and the ledger NAME, bytes as given; anything else is said and leaves the
     // default folder.
@@ -911,30 +966,40 @@ class TestLedgerFolder : public QObject {
     // ledger's folder becomes the program's folder, locked, and the default folder is not
     // made; a file that cannot be a ledger is said, and the program starts in the default
     // folder. The ledger folder's startup file names another ledger, and is left as it is.
+    // The help file goes only into the program's own folder, never into a folder of the
+    // user's documents.
     void startedOnAFile_data() {
         QTest::addColumn<QString>("file");    // relative to the temporary folder
         QTest::addColumn<QString>("folder");  // where the program works
         QTest::addColumn<QString>("said");    // on standard error
+        QTest::addColumn<bool>("help");       // whether the folder gets help.txt
         QTest::newRow("a ledger") << "ledgers/家計簿2026.kzd"
                                   << "ledgers"
-                                  << "";
+                                  << "" << false;
         QTest::newRow("a missing ledger in a folder") << "ledgers/なし.kzd"
                                                       << "ledgers"
-                                                      << "";
+                                                      << "" << false;
         QTest::newRow("not a ledger")
             << "ledgers/notes.txt"
             << "data/mirutecho"
-            << "」は家計簿のファイル（名前が .kzd で終わるファイル）ではありません。";
+            << "」は家計簿のファイル（名前が .kzd で終わるファイル）ではありません。" << true;
         QTest::newRow("its folder missing") << "gone/家計簿2026.kzd"
                                             << "data/mirutecho"
-                                            << "/gone/家計簿2026.kzd」が見つかりません。";
+                                            << "/gone/家計簿2026.kzd」が見つかりません。" << true;
+        QTest::newRow("a ledger in the default folder") << "data/mirutecho/家計簿2026.kzd"
+                                                        << "data/mirutecho"
+                                                        << "" << true;
     }
     void startedOnAFile() {
         QFETCH(QString, file);
         QFETCH(QString, folder);
         QFETCH(QString, said);
+        QFETCH(bool, help);
         QTemporaryDir top;
         const QString ledgers = top.filePath(QStringLiteral("ledgers"));
+        const bool inDefaultFolder = file.startsWith(QStringLiteral("data/"));
+        if (inDefaultFolder)
+            writeLedgerIn(top.filePath(QStringLiteral("data/mirutecho")), "家計簿2026");
         writeLedgerIn(ledgers, "家計簿2026");
         writeLedgerIn(ledgers, "other");
         QVERIFY(QDir::setCurrent(ledgers));
@@ -967,13 +1032,17 @@ class TestLedgerFolder : public QObject {
         QCOMPARE(workingDirectoryOf(program), top.filePath(folder));
         if (said.isEmpty()) {
             QVERIFY2(!err.contains(QStringLiteral("mirutecho:")), qPrintable(err));
-            QVERIFY(!QFileInfo::exists(top.filePath("data")));
+            if (!inDefaultFolder) QVERIFY(!QFileInfo::exists(top.filePath("data")));
         } else {
             QVERIFY(!QFileInfo::exists(lockOf(QFile::encodeName(ledgers))));
         }
-        QVERIFY(!QFileInfo::exists(top.filePath("elsewhere/help.txt")));
+        const QString helpFile = top.filePath(folder + QStringLiteral("/help.txt"));
+        if (help) QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(helpFile), 10000);
         program.kill();
         QVERIFY(program.waitForFinished());
+        QCOMPARE(QFileInfo::exists(helpFile), help);
+        QVERIFY(!QFileInfo::exists(top.filePath("elsewhere/help.txt")));
+        QVERIFY(!QFileInfo::exists(ledgers + "/help.txt"));
         QCOMPARE(readAll(ledgers + "/M_sys"), startup);
     }
     // The window of a program started on a ledger file shows that ledger's name, on a real

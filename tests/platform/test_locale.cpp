@@ -1,15 +1,19 @@
-// One language whatever the environment says: Qt's file dialog shows sizes and dates in
-// Japanese, and so do the numbers and dates Qt formats for the program, while the
-// environment handed on to other programs stays the user's. Each case starts this test
-// program again as the program starts, before its application object, under that
-// environment.
+// One language whatever the environment says: Qt's file dialog shows sizes, types and dates
+// in Japanese, in columns wide enough for them, Qt's print dialog has no English left, and
+// the numbers and dates Qt formats for the program are Japanese too, while the environment
+// handed on to other programs stays the user's. Each case starts this test program again
+// as the program starts, before its application object, under that environment.
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -22,6 +26,11 @@ namespace {
 const QByteArray kChildOption = "--show-dialog";
 const QString kFileName = QStringLiteral("家計簿2026.kzd");
 const QDateTime kModified(QDate(2026, 12, 25), QTime(1, 52));
+// A month written as PDF and a folder beside the ledger: what the PDF export's dialog lists.
+const QString kPdfName = QStringLiteral("家計簿2027　1月.pdf");
+const qint64 kPdfSize = 22000;  // 21.48 KiB
+const QDateTime kPdfModified(QDate(2027, 1, 5), QTime(15, 48));
+const QString kFolderName = QStringLiteral("サブフォルダ");
 const QStringList kVariables{"LANG", "LC_ALL", "LANGUAGE", "LC_TIME", "LC_NUMERIC", "LC_MESSAGES"};
 
 void print(const char* key, const QString& value) {
@@ -60,6 +69,38 @@ int showDialog(int argc, char** argv, const QString& folder) {
     if (!listed) return 4;
     print("size", row.siblingAtColumn(1).data().toString());
     print("modified", row.siblingAtColumn(3).data().toString());
+    // Every cell shown whole: as wide as its text needs, and within the view.
+    const auto shownWhole = [view](const QString& name) {
+        const QAbstractItemModel* model = view->model();
+        for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+            const QModelIndex first = model->index(r, 0, view->rootIndex());
+            if (first.data().toString() != name) continue;
+            for (int column = 0; column < 4; ++column) {
+                const QModelIndex cell = first.siblingAtColumn(column);
+                const QRect rect = view->visualRect(cell);
+                if (rect.width() < view->sizeHintForIndex(cell).width() ||
+                    rect.right() >= view->viewport()->width())
+                    return false;
+            }
+            return true;
+        }
+        return false;
+    };
+    const bool whole = QTest::qWaitFor(
+        [&] { return shownWhole(kPdfName) && shownWhole(kFolderName) && shownWhole(kFileName); },
+        5000);
+    print("cellsShownWhole", whole ? QStringLiteral("yes") : QStringLiteral("no"));
+    for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+        const QModelIndex name = view->model()->index(r, 0, view->rootIndex());
+        if (name.data().toString() == kFolderName)
+            print("folderType", name.siblingAtColumn(2).data().toString());
+    }
+    QPrinter printer;
+    const QPrintDialog printDialog(&printer);
+    const auto* pages = printDialog.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+    const auto* duplex = printDialog.findChild<QGroupBox*>(QStringLiteral("duplex"));
+    print("pages", pages != nullptr ? pages->text() : QStringLiteral("(none)"));
+    print("duplex", duplex != nullptr ? duplex->title() : QStringLiteral("(none)"));
     const QLocale locale;
     print("dataSize", locale.formattedDataSize(72));
     print("date", locale.toString(QDate(2026, 12, 25), QLocale::LongFormat));
@@ -98,6 +139,13 @@ class TestLocale : public QObject {
         QVERIFY(file.flush());  // before the time is set: writing would change it
         QVERIFY(file.setFileTime(kModified, QFileDevice::FileModificationTime));
         file.close();
+        QFile pdf(folder.filePath(kPdfName));
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write(QByteArray(kPdfSize, '%'));
+        QVERIFY(pdf.flush());
+        QVERIFY(pdf.setFileTime(kPdfModified, QFileDevice::FileModificationTime));
+        pdf.close();
+        QVERIFY(QDir(folder.path()).mkdir(kFolderName));
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString& name : kVariables) env.remove(name);
@@ -114,7 +162,15 @@ class TestLocale : public QObject {
         expected[QStringLiteral("dataSize")] = QStringLiteral("72 バイト");
         expected[QStringLiteral("date")] = QStringLiteral("2026年12月25日金曜日");
         expected[QStringLiteral("number")] = QStringLiteral("1,234,567.5");
+        expected[QStringLiteral("cellsShownWhole")] = QStringLiteral("yes");
+        expected[QStringLiteral("folderType")] = QStringLiteral("フォルダ");
+        expected[QStringLiteral("pages")] = QStringLiteral("ページ指定");
+        expected[QStringLiteral("duplex")] = QStringLiteral("両面印刷");
 
+        // Qt's file dialog keeps its columns' widths in the user's configuration: a folder of
+        // the test's own, so that neither an earlier run nor the user's widths decide.
+        QTemporaryDir config;
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         QProcess child;
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
