@@ -60,6 +60,7 @@ void MainWindow::createMonthCalendar() {
     monthCalendar = new MonthCalendar(this);
     connect(monthCalendar, &MonthCalendar::dayChosen, this, &MainWindow::showCalendarDay);
     connect(monthCalendar, &MonthCalendar::monthStepped, this, &MainWindow::stepCalendarMonth);
+    shareProgramKeys(monthCalendar);
 }
 
 void MainWindow::prepareMonthCalendar() {

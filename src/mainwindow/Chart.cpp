@@ -54,6 +54,7 @@ void MainWindow::setShownSummary(ShownSummary summary) {
         const chart::CreateFunction create = chart::createFunction();
         if (create == nullptr) return;
         summaryChart = create(this);
+        shareProgramKeys(summaryChart);
         summaryChart->resize(summaryChart->width(), height());
         updateSummaryChart();
         (void)summaryChart->grab();
@@ -72,6 +73,7 @@ void MainWindow::showSummaryChart() {
             return;
         }
         summaryChart = create(this);
+        shareProgramKeys(summaryChart);
     }
     // As high as this window at its first opening (a chart prepared earlier may be lower).
     if (!summaryChart->testAttribute(Qt::WA_WState_ExplicitShowHide))

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -20,7 +21,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTimer>
 #include <algorithm>
 
@@ -76,6 +79,34 @@ int digitOverhang(const QFont& font) {
         overhang = std::max(overhang, -metrics.rightBearing(QChar::fromLatin1(digit)));
     return overhang;
 }
+
+// The menu bar takes a lone Alt (pressed and released with nothing between) as the key
+// to its menus, as the desktop's own programs do, whatever the program's style. While it
+// has the focus for the keys, its chosen menu is drawn highlighted as an open one is; a
+// menu under the mouse alone keeps the style's look.
+class KeyboardMenuBarStyle : public QProxyStyle {
+  public:
+    explicit KeyboardMenuBarStyle(QObject* owner) : QProxyStyle(QApplication::style()->name()) {
+        setParent(owner);
+    }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item != nullptr && (item->state & State_Selected) &&
+            widget != nullptr && widget->hasFocus()) {
+            QStyleOptionMenuItem chosen = *item;
+            chosen.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &chosen, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 // A check box that toggles on a click anywhere in its rectangle, not only on the tick
 // mark and the caption's text.
@@ -433,6 +464,17 @@ void MainWindow::buildMenus() {
     dateRangeSummaryAction =
         item(summaryMenu, QStringLiteral("menu9"), mainwindow::kDateRangeSummary, false);
 
+    viewMenu = menu(QStringLiteral("viewMenu"), mainwindow::kViewMenu);
+    previousDayAction =
+        item(viewMenu, QStringLiteral("previousDay"), mainwindow::kPreviousDay, true);
+    nextDayAction = item(viewMenu, QStringLiteral("nextDay"), mainwindow::kNextDay, true);
+    previousMonthAction =
+        item(viewMenu, QStringLiteral("previousMonth"), mainwindow::kPreviousMonth, true);
+    nextMonthAction = item(viewMenu, QStringLiteral("nextMonth"), mainwindow::kNextMonth, true);
+    todayAction = item(viewMenu, QStringLiteral("today"), mainwindow::kToday, true);
+    memoSeparator = separator(viewMenu, QStringLiteral("memoSeparator"));
+    memoAction = item(viewMenu, QStringLiteral("writeMemo"), mainwindow::kWriteMemo, true);
+
     helpMenu = menu(QStringLiteral("menu03"), mainwindow::kHelpMenu);
     helpFileAction = item(helpMenu, QStringLiteral("menu10"), mainwindow::kHelpFile, true);
     separatorBeforeVersion = separator(helpMenu, QStringLiteral("haihun3"));
@@ -449,6 +491,24 @@ void MainWindow::buildMenus() {
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     helpFileAction->setShortcut(QKeySequence(Qt::Key_F1));
+    // Those of calendars and spreadsheets for the date arrows; Alt+↑ and Alt+↓ stay the
+    // amount boxes' own (Alt+↓ opens the category list).
+    previousDayAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    nextDayAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    previousMonthAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    nextMonthAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    todayAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
+    memoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    // F10 opens the first menu, as in the desktop's own programs; a lone Alt puts the focus
+    // on the menu bar (its style below).
+    firstMenuAction = new QAction(this);
+    firstMenuAction->setObjectName(QStringLiteral("openFirstMenu"));
+    firstMenuAction->setShortcut(QKeySequence(Qt::Key_F10));
+    addAction(firstMenuAction);
+    bar->setStyle(new KeyboardMenuBarStyle(bar));
+    programKeys = {newLedgerAction, openAction,        saveAction,    quitAction,
+                   helpFileAction,  previousDayAction, nextDayAction, previousMonthAction,
+                   nextMonthAction, todayAction,       memoAction,    firstMenuAction};
 
     connect(newLedgerAction, &QAction::triggered, this, [this] { newLedger(); });
     connect(openAction, &QAction::triggered, this, [this] { showFileList(); });
@@ -475,6 +535,35 @@ void MainWindow::buildMenus() {
             [this] { QTimer::singleShot(0, this, [this] { prepareMonthCalendar(); }); });
     connect(helpFileAction, &QAction::triggered, this, [this] { openHelpFile(); });
     connect(versionAction, &QAction::triggered, this, [this] { showVersionInfo(); });
+    connect(previousDayAction, &QAction::triggered, this, [this] { stepDateByKey(3); });
+    connect(nextDayAction, &QAction::triggered, this, [this] { stepDateByKey(4); });
+    connect(previousMonthAction, &QAction::triggered, this, [this] { stepDateByKey(1); });
+    connect(nextMonthAction, &QAction::triggered, this, [this] { stepDateByKey(2); });
+    connect(todayAction, &QAction::triggered, this, [this] { showToday(); });
+    connect(memoAction, &QAction::triggered, this, [this] { writeMemo(); });
+    connect(firstMenuAction, &QAction::triggered, this, [this] { openFirstMenu(); });
+    // The file list opens in this window.
+    connect(openAction, &QAction::triggered, this, [this] { comeForward(); });
+}
+
+void MainWindow::shareProgramKeys(QWidget* window) { window->addActions(programKeys); }
+
+bool MainWindow::isProgramKey(const QKeyEvent* event) const {
+    const QKeySequence pressed(event->keyCombination());
+    return std::any_of(programKeys.begin(), programKeys.end(), [&pressed](const QAction* a) {
+        return a->isEnabled() && a->shortcut() == pressed;
+    });
+}
+
+void MainWindow::comeForward() {
+    if (isActiveWindow()) return;
+    activateWindow();
+    raise();
+}
+
+void MainWindow::openFirstMenu() {
+    comeForward();
+    menuBar()->setActiveAction(fileMenu->menuAction());
 }
 
 int MainWindow::panelHeight() const {
@@ -528,8 +617,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             } else {
                 uncoverPanel(panel);
             }
+            followPanelKeys();
         }
     }
+    // The program's keys go to the program, not to an amount box that has a use of its own
+    // for one (Ctrl+Home, the start of the line).
+    if (type == QEvent::ShortcutOverride && rowOf(watched) != 0 &&
+        isProgramKey(static_cast<QKeyEvent*>(event)))
+        return true;
     if (type != QEvent::KeyPress && type != QEvent::ContextMenu && !middleRelease) {
         return QMainWindow::eventFilter(watched, event);
     }

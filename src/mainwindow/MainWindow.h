@@ -136,10 +136,21 @@ class MainWindow : public QMainWindow {
     QAction* chartSeparator = nullptr;           // "chartSeparator"
     QAction* chartAction = nullptr;              // "showChart": グラフで見る
     QAction* calendarAction = nullptr;           // "showCalendar": カレンダーで見る
+    QMenu* viewMenu = nullptr;                   // "viewMenu": 表示
+    QAction* previousDayAction = nullptr;        // "previousDay": 前の日
+    QAction* nextDayAction = nullptr;            // "nextDay": 次の日
+    QAction* previousMonthAction = nullptr;      // "previousMonth": 前の月
+    QAction* nextMonthAction = nullptr;          // "nextMonth": 次の月
+    QAction* todayAction = nullptr;              // "today": 今日
+    QAction* memoSeparator = nullptr;            // "memoSeparator"
+    QAction* memoAction = nullptr;               // "writeMemo": 一口メモ
     QMenu* helpMenu = nullptr;                   // "menu03": ヘルプ
     QAction* helpFileAction = nullptr;           // "menu10"
     QAction* separatorBeforeVersion = nullptr;   // "haihun3"
     QAction* versionAction = nullptr;            // "menu11"
+    QAction* firstMenuAction = nullptr;          // "openFirstMenu": F10, in no menu
+    // Every entry with a key: the other windows of the program take the same keys.
+    QList<QAction*> programKeys;
 
     // --- State of the window ---
     int16_t rowStep = 0;
@@ -189,6 +200,10 @@ class MainWindow : public QMainWindow {
     void storeMemo();          // storeDay's memo half, filled in by the memo window
     int currentMonth() const;  // whole-number value of monthBox
     int currentDay() const;    // whole-number value of dayBox
+    // The keys of the date arrows (the menu 表示): the arrow's step, and the window forward
+    // with the focus in the first amount box.
+    void stepDateByKey(int index);
+    void showToday();  // today's day, as the day arrows show a day; the focus as stepDateByKey
 
     // --- Entry rows ---
     void addRow();
@@ -358,7 +373,10 @@ class MainWindow : public QMainWindow {
     bool mergingWithDisk = false;  // a conflict window is open
 
     // --- Memo window ---
-    void toggleMemoWindow();            // the memo button: opens or closes the memo window
+    void toggleMemoWindow();  // the memo button: opens or closes the memo window
+    void createMemoWindow();
+    void writeMemo();       // 一口メモ (Ctrl+M): the memo window open, the focus in its box
+    void returnFromMemo();  // Esc in the memo: this window active again, its focus as it was
     QPoint memoPreferredPlace() const;  // right of this window, at its vertical middle
     QRect memoPlace() const;            // the memo window's frame there
 
@@ -388,12 +406,21 @@ class MainWindow : public QMainWindow {
     // --- Panels over other controls ---
     void followPanelCover(QGroupBox* panel);  // shown and hidden, it covers and uncovers
     void coverWithPanel(QGroupBox* panel);    // covered controls take no focus
+    // The keys of the date arrows and the memo button work while no panel covers them.
+    void followPanelKeys();
     void uncoverPanel(QGroupBox* panel);
     struct CoveredControl {
         QPointer<QWidget> control;
         Qt::FocusPolicy policy;
     };
     QHash<QGroupBox*, QList<CoveredControl>> coveredControls;
+
+    // --- Keys ---
+    // Another window of the program takes the keys of the menus too.
+    void shareProgramKeys(QWidget* window);
+    bool isProgramKey(const QKeyEvent* event) const;  // an enabled entry's key
+    void openFirstMenu();  // F10: the first menu opens, for the arrow keys
+    void comeForward();    // a key pressed in another window of the program acts here
 
   protected:
     void changeEvent(QEvent* event) override;

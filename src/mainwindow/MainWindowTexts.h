@@ -72,6 +72,14 @@ inline const QString kRestoreBackup = QStringLiteral("以前の状態に戻す")
 inline const QString kShowCalendar = QStringLiteral("カレンダーで見る");
 inline const QString kPrint = QStringLiteral("印刷");
 inline const QString kExportPdf = QStringLiteral("PDFに書き出す");
+// The menu of the shown day: the date arrows and the memo by key.
+inline const QString kViewMenu = QStringLiteral("表示");
+inline const QString kPreviousDay = QStringLiteral("前の日");
+inline const QString kNextDay = QStringLiteral("次の日");
+inline const QString kPreviousMonth = QStringLiteral("前の月");
+inline const QString kNextMonth = QStringLiteral("次の月");
+inline const QString kToday = QStringLiteral("今日");
+inline const QString kWriteMemo = QStringLiteral("一口メモ");
 
 // The target line: "目標：" P "の" I "は" A currency "以内におさえるぞ！".
 inline const QString kTargetStart = QStringLiteral("目標：");

@@ -3,6 +3,7 @@
 // digest; month 0 in the year view).
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "mainwindow/MainWindow.h"
@@ -15,7 +16,7 @@ void MainWindow::toggleMemoWindow() {
     int d = 0;
     const bool inTables = shownDate(m, d);
     if (!memoOpen) {
-        if (memoWindow == nullptr) memoWindow = new MemoWindow(state, this);
+        if (memoWindow == nullptr) createMemoWindow();
         placeBesideThis(memoWindow, memoPreferredPlace());
         memoWindow->show();
         memoOpen = true;
@@ -44,6 +45,28 @@ QRect MainWindow::memoPlace() const {
     return QRect(memoPreferredPlace(), size);
 }
 
+void MainWindow::createMemoWindow() {
+    memoWindow = new MemoWindow(state, this);
+    connect(memoWindow, &MemoWindow::memoChanged, this, [this] { updateMemoMarker(); });
+    connect(memoWindow, &MemoWindow::returnRequested, this, [this] { returnFromMemo(); });
+    shareProgramKeys(memoWindow);
+}
+
+// Unlike the memo button, the key moves the focus: the memo window is where it leads.
+void MainWindow::writeMemo() {
+    if (!memoOpen) toggleMemoWindow();
+    memoWindow->raise();
+    memoWindow->activateWindow();
+    memoWindow->memoBox->setFocus(Qt::ShortcutFocusReason);
+}
+
+// The memo stays open beside the day; the focus goes back where it was in this window.
+void MainWindow::returnFromMemo() {
+    activateWindow();
+    raise();
+    if (focusWidget() == nullptr) selectAmount(1);
+}
+
 void MainWindow::refreshMemoWindow() {
     int m = 0;
     int d = 0;
@@ -53,8 +76,14 @@ void MainWindow::refreshMemoWindow() {
 void MainWindow::updateMemoMarker() {
     int m = 0;
     int d = 0;
-    // Day 0 and month 0 are the summaries' scratch, no day of the ledger.
-    memoMarker->setVisible(shownDate(m, d) && m >= 1 && d >= 1 && !state.dayMemos[m][d].empty());
+    // Day 0 and month 0 are the summaries' scratch, no day of the ledger. An open memo
+    // window holds the shown day's memo as it is being typed.
+    if (!shownDate(m, d) || m < 1 || d < 1) {
+        memoMarker->hide();
+        return;
+    }
+    memoMarker->setVisible(memoOpen ? !memoWindow->memoBox->toPlainText().isEmpty()
+                                    : !state.dayMemos[m][d].empty());
 }
 
 void MainWindow::storeMemo() {

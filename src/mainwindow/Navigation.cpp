@@ -103,6 +103,33 @@ void MainWindow::stepDate(int index) {
     showDay();
 }
 
+// In the month view a month arrow shows the next summary and leaves the focus where it
+// was; a key leaves it in the first amount box, ready for typing, wherever it was pressed.
+void MainWindow::stepDateByKey(int index) {
+    stepDate(index);
+    comeForward();
+    selectAmount(1);
+}
+
+// As a day chosen in the calendar: what was typed is stored, a summary is left for the day
+// view, and today is shown, kept inside the month as the ledger counts its days.
+void MainWindow::showToday() {
+    if (monthBox->text().isEmpty()) {
+        monthSummaryAction->setEnabled(true);
+        closingDaySummaryAction->setEnabled(true);
+        state.viewMode = ledger::ViewMode::Month;
+    }
+    storeDay();
+    const QDate today = platform::today();
+    monthBox->setText(QString::number(today.month()));
+    if (dayBox->text().isEmpty()) returnFromSummary();
+    const int last = ledger::lastDayOfMonth(state, today.month());
+    dayBox->setText(QString::number(last > 0 && today.day() > last ? last : today.day()));
+    showDay();
+    comeForward();
+    selectAmount(1);
+}
+
 // Back to a day from a summary: today's day, kept inside the shown month; the rows the
 // summary added are given back so that startRowCount rows (at least five) are shown.
 void MainWindow::returnFromSummary() {

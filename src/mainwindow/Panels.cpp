@@ -2,7 +2,9 @@
 // controls while they are shown. The controls they cover take no focus and so no keys:
 // typing goes into the panel, whose first control has the focus, never into a box that
 // cannot be seen. Hiding a panel gives the covered controls their focus back; where the
-// focus then goes is the hiding command's.
+// focus then goes is the hiding command's. The keys of the controls they cover (the date
+// arrows, the memo button) wait meanwhile.
+#include <QAction>
 #include <QEvent>
 #include <QGroupBox>
 #include <QListWidget>
@@ -46,4 +48,13 @@ void MainWindow::uncoverPanel(QGroupBox* panel) {
     // highlighted one as focused and showing; the list is read afresh when it opens. A
     // window minimised with the list open hides it only for the while.
     if (panel == fileListPanel && panel->isHidden()) fileList->clear();
+}
+
+void MainWindow::followPanelKeys() {
+    bool covered = false;
+    for (QGroupBox* panel : {fileListPanel, favoriteRowsPanel, dateRangePanel})
+        covered = covered || (panel != nullptr && !panel->isHidden());
+    for (QAction* a : {previousDayAction, nextDayAction, previousMonthAction, nextMonthAction,
+                       todayAction, memoAction})
+        a->setEnabled(!covered);
 }

@@ -88,6 +88,8 @@ void MainWindow::startUp(const std::optional<std::string>& givenLedger,
     offerRecoveryCopy();
     offerConflictCopies();
     for (int i = 1; i <= 4; ++i) dateArrows[i]->setEnabled(true);
+    // The window opens ready for typing the shown day's first amount.
+    selectAmount(1);
 }
 
 bool MainWindow::loadLedger() {

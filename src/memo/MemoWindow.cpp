@@ -128,6 +128,16 @@ void MemoWindow::onTextChanged() {
     if (text == heldText) return;
     heldText = std::move(text);
     state.dataDirty = true;
+    emit memoChanged();
+}
+
+// The box leaves Esc to its window (an input method's composition takes it first).
+void MemoWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        emit returnRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // Only the memo button closes the window; the window system's close request is refused.

@@ -4,7 +4,8 @@
 // Created at its first opening, it is only hidden afterwards.
 //
 // The ledger holds a memo's line breaks as CR LF; the box shows them as line breaks.
-// Every change of the box's text, typed or set here, marks the ledger as changed.
+// Every change of the box's text, typed or set here, marks the ledger as changed. Esc
+// leads back to the main window; the window stays open.
 #pragma once
 
 #include <QString>
@@ -59,8 +60,13 @@ class MemoWindow : public QWidget {
     // whatever line breaks it was read with.
     void storeMemo(std::string& memo) const;
 
+  signals:
+    void memoChanged();      // the box's text changed, typed or set
+    void returnRequested();  // Esc: back to the main window
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void onTextChanged();

@@ -209,6 +209,7 @@ void TestFileCommands::openingAsksAboutUnsavedAmounts() {
     MainWindowFixture f;
     startHousehold(f);
     const QByteArray oldData = bytes(QStringLiteral("household.kzd"));
+    f.key(1, Qt::Key_End);           // the window opens with the amount selected
     f.type(1, QStringLiteral("5"));  // 12005
 
     queueAnswer(answer);

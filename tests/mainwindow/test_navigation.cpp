@@ -1,6 +1,6 @@
-// Moving between days and months with the four arrows: month and year ends, the
-// month-length rule in both leap settings, storing and showing the rows, favourites,
-// the memo marker, and the return from a summary.
+// Moving between days and months with the four arrows and their keys: month and year ends,
+// the month-length rule in both leap settings, storing and showing the rows, favourites,
+// the memo marker, the return from a summary, and where the focus starts and lands.
 #include "MainWindowFixture.h"
 #include "ui/Colors.h"
 
@@ -39,6 +39,11 @@ class TestNavigation : public QObject {
     void returnFromMonthSummary();
     void returnFromYearSummary();
     void monthArrowsInMonthView();
+    void startsInTheFirstAmountBox_data();
+    void startsInTheFirstAmountBox();
+    void keysStepLikeTheArrows_data();
+    void keysStepLikeTheArrows();
+    void dateKeysWaitWhileAPanelIsOpen();
 };
 
 void TestNavigation::arrows_data() {
@@ -290,6 +295,127 @@ void TestNavigation::monthArrowsInMonthView() {
     QCOMPARE(dayBoxText(f), QString());
     QCOMPARE(m.itemAmounts[1][0][3], 42.0f);
     QCOMPARE(f.amountBox(3)->text(), QString());  // December's summary: no entries
+}
+
+void TestNavigation::startsInTheFirstAmountBox_data() {
+    QTest::addColumn<bool>("ledger");
+    QTest::newRow("with the automatic load") << true;
+    QTest::newRow("without a ledger") << false;
+}
+
+// The window opens with the focus in the first amount box, its amount selected for typing
+// over, not on the month arrow.
+void TestNavigation::startsInTheFirstAmountBox() {
+    QFETCH(bool, ledger);
+    MainWindowFixture f;
+    if (ledger) {
+        ledger::LedgerState m;
+        ledger::fillDaysInMonth(m);
+        m.ledgerName = "household";
+        m.startRowCount = 5;
+        m.currencyUnit = "円";
+        m.itemAmounts[6][15][1] = 1200;
+        MainWindowFixture::writeLedger(m, {"食費"});
+    }
+    f.start();
+    QCOMPARE(f.state->ledgerLoaded, ledger);
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(1));
+    QCOMPARE(f.amountBox(1)->selectedText(), ledger ? QStringLiteral("1200") : QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    QCOMPARE(f.amountBox(1)->text(), QStringLiteral("7"));
+}
+
+void TestNavigation::keysStepLikeTheArrows_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("shown");  // "M/D" a day, "M/" a month summary, "/" the year's
+    QTest::addColumn<int>("leap");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("to");  // "M/D", or "M/" for the next month summary
+
+    const QKeySequence altLeft(Qt::ALT | Qt::Key_Left);
+    const QKeySequence altRight(Qt::ALT | Qt::Key_Right);
+    const QKeySequence ctrlPageUp(Qt::CTRL | Qt::Key_PageUp);
+    const QKeySequence ctrlPageDown(Qt::CTRL | Qt::Key_PageDown);
+    const QKeySequence ctrlHome(Qt::CTRL | Qt::Key_Home);
+    const QDate june15(2024, 6, 15);
+    QTest::newRow("Alt+→ on 31 Dec") << june15 << "12/31" << 0 << altRight << "1/1";
+    QTest::newRow("Alt+← on 1 Mar") << june15 << "3/1" << 0 << altLeft << "2/28";
+    QTest::newRow("Alt+← on 1 Mar, leap") << june15 << "3/1" << 1 << altLeft << "2/29";
+    QTest::newRow("Ctrl+PageUp on 31 May") << june15 << "5/31" << 0 << ctrlPageUp << "4/30";
+    QTest::newRow("Ctrl+PageDown on 10 Dec") << june15 << "12/10" << 0 << ctrlPageDown << "1/10";
+    QTest::newRow("Ctrl+Home from 3 Aug") << june15 << "8/3" << 0 << ctrlHome << "6/15";
+    QTest::newRow("Ctrl+Home on 29 Feb, no leap day in the ledger")
+        << QDate(2024, 2, 29) << "3/10" << 0 << ctrlHome << "2/28";
+    QTest::newRow("Ctrl+Home from August's summary") << june15 << "8/" << 0 << ctrlHome << "6/15";
+    QTest::newRow("Ctrl+Home from the year's summary") << june15 << "/" << 0 << ctrlHome << "6/15";
+    QTest::newRow("Alt+→ from August's summary") << june15 << "8/" << 0 << altRight << "8/15";
+    QTest::newRow("Ctrl+PageDown in August's summary")
+        << june15 << "8/" << 0 << ctrlPageDown << "9/";
+}
+
+// Each key does what its arrow does, storing what was typed first, and leaves the focus in
+// the first amount box, also in the month view, where the arrow leaves it on itself.
+void TestNavigation::keysStepLikeTheArrows() {
+    QFETCH(QDate, today);
+    QFETCH(QString, shown);
+    QFETCH(int, leap);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, to);
+
+    MainWindowFixture f;
+    MainWindow& w = startOn(f, today.month(), today.day());
+    ledger::LedgerState& m = *f.state;
+    m.leapYear = static_cast<uint8_t>(leap);
+    const QString shownMonth = shown.section('/', 0, 0);
+    const QString shownDay = shown.section('/', 1, 1);
+    f.control<QLineEdit>("Text1")->setText(shownMonth);
+    f.control<QLineEdit>("Text2")->setText(shownDay);
+    if (shownDay.isEmpty()) {
+        m.viewMode = shownMonth.isEmpty() ? ledger::ViewMode::Year : ledger::ViewMode::Month;
+        f.amountBox(1)->setText("5000");  // a total of the summary
+    } else {
+        w.showDay();
+        f.type(2, "250");
+    }
+    const int toMonth = to.section('/', 0, 0).toInt();
+    const QString toDay = to.section('/', 1, 1);
+    m.itemAmounts[toMonth][toDay.toInt()][1] = 321;
+
+    QWidget* target = MainWindowFixture::focused(f.amountBox(2));
+    QTest::keyClick(target, key[0].key(), key[0].keyboardModifiers());
+    QCOMPARE(monthBoxText(f), QString::number(toMonth));
+    QCOMPARE(dayBoxText(f), toDay);
+    QCOMPARE(m.viewMode, toDay.isEmpty() ? ledger::ViewMode::Month : ledger::ViewMode::Day);
+    if (!shownDay.isEmpty())
+        QCOMPARE(m.itemAmounts[shownMonth.toInt()][shownDay.toInt()][2], 250.0f);
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(1));
+    if (!toDay.isEmpty()) QCOMPARE(f.amountBox(1)->selectedText(), QStringLiteral("321"));
+    if (shownMonth.isEmpty()) {  // the summaries of a month can be chosen again
+        QVERIFY(f.action("menu2")->isEnabled());
+        QVERIFY(f.action("menu8")->isEnabled());
+    }
+}
+
+// While a panel covers the rows (the file list, the favourite rows) or the date arrows
+// (the date range), the keys of the arrows and the memo do nothing, as their buttons.
+void TestNavigation::dateKeysWaitWhileAPanelIsOpen() {
+    MainWindowFixture f;
+    startOn(f, 6, 15);
+    QTest::keyClick(MainWindowFixture::focused(f.amountBox(1)), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(f.control<QWidget>("Frame1")->isVisible());
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+          QKeySequence(Qt::CTRL | Qt::Key_M)}) {
+        QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
+    }
+    QCOMPARE(dayBoxText(f), QStringLiteral("15"));
+    QCOMPARE(monthBoxText(f), QStringLiteral("6"));
+    QVERIFY(!f.window->memoOpen);
+    QCOMPARE(QApplication::focusWidget(), f.control("File1"));
+
+    f.click("Command6");  // キャンセル
+    QTest::keyClick(MainWindowFixture::focused(f.amountBox(1)), Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(dayBoxText(f), QStringLiteral("16"));
 }
 
 QTEST_MAIN(TestNavigation)

@@ -108,6 +108,8 @@ class TestMemo : public QObject {
     void fileCommandsStoreTheOpenMemo_data();
     void fileCommandsStoreTheOpenMemo();
     void anotherLedgerShowsItsOwnMemo();
+    void markerFollowsTheTyping();
+    void keyOpensTheMemoAndEscReturns();
 };
 
 void TestMemo::openTypeCloseAndReopen() {
@@ -128,7 +130,10 @@ void TestMemo::openTypeCloseAndReopen() {
     QInputMethodEvent composing(QStringLiteral("かいもの"), {});
     QApplication::sendEvent(memoBox(), &composing);
     QVERIFY(!f.state->dataDirty);
+    QVERIFY(!f.control<QLabel>(QStringLiteral("Label8"))->isVisible());
     commitFromInputMethod(QStringLiteral("買い物"));
+    // The marker tells of the memo from its first character.
+    QVERIFY(f.control<QLabel>(QStringLiteral("Label8"))->isVisible());
     typeMemo(QStringLiteral(" 2,000\n牛乳"));
     QVERIFY(f.state->dataDirty);
 
@@ -138,7 +143,7 @@ void TestMemo::openTypeCloseAndReopen() {
     QCOMPARE(button->text(), kOpenCaption);
     QCOMPARE(f.state->dayMemos[6][15], std::string("買い物 2,000\r\n牛乳"));
     QCOMPARE(QApplication::focusWidget(), f.amountBox(1));
-    QVERIFY(!f.control<QLabel>(QStringLiteral("Label8"))->isVisible());  // until a day is shown
+    QVERIFY(f.control<QLabel>(QStringLiteral("Label8"))->isVisible());
 
     f.click(QStringLiteral("Command(4)"));
     QVERIFY(!f.control<QLabel>(QStringLiteral("Label8"))->isVisible());  // June 16 has none
@@ -205,6 +210,71 @@ void TestMemo::memoFollowsTheDayWhileOpen() {
     f.click(QStringLiteral("Command4"));  // closing stores into the day shown now
     QCOMPARE(f.state->dayMemos[7][16], std::string("7月"));
     QCOMPARE(f.state->dayMemos[6][16], std::string("16日のメモ"));
+}
+
+// The marker beside the memo button follows the open memo as it is typed and emptied, on
+// a day that had a memo and on one that had none.
+void TestMemo::markerFollowsTheTyping() {
+    MainWindowFixture f;
+    f.state->dayMemos[6][16] = "病院";
+    f.start();
+    auto* marker = f.control<QLabel>(QStringLiteral("Label8"));
+    f.click(QStringLiteral("Command4"));
+    QVERIFY(!marker->isVisible());
+    typeMemo(QStringLiteral("a"));
+    QVERIFY(marker->isVisible());
+    QTest::keyClick(MainWindowFixture::focused(memoBox()), Qt::Key_Backspace);
+    QVERIFY(!marker->isVisible());
+
+    f.click(QStringLiteral("Command(4)"));  // June 16, with its memo in the window
+    QVERIFY(marker->isVisible());
+    QWidget* box = MainWindowFixture::focused(memoBox());
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QVERIFY(!marker->isVisible());
+    f.click(QStringLiteral("Command4"));  // closed, the emptied memo stored
+    QVERIFY(!marker->isVisible());
+    QCOMPARE(f.state->dayMemos[6][16], std::string());
+}
+
+// Ctrl+M (一口メモ) opens the memo window and puts the focus into its box, from wherever
+// the focus is; Esc there gives the main window its focus back where it was, the memo
+// staying open; the key leads into the open memo again.
+void TestMemo::keyOpensTheMemoAndEscReturns() {
+    MainWindowFixture f;
+    MainWindow& w = f.start();
+    QAction* entry = f.action(QStringLiteral("writeMemo"));
+    QCOMPARE(entry->text(), QStringLiteral("一口メモ"));
+    QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    auto* button = f.control<QPushButton>(QStringLiteral("Command4"));
+
+    QTest::keyClick(MainWindowFixture::focused(f.amountBox(3)), Qt::Key_M, Qt::ControlModifier);
+    QWidget* window = memoWindow();
+    QVERIFY(window != nullptr && window->isVisible());
+    QCOMPARE(button->text(), kCloseCaption);
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QCOMPARE(QApplication::focusWidget(), memoBox());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    QCOMPARE(memoBox()->toPlainText(), QStringLiteral("x"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::activeWindow(), &w);
+    QCOMPARE(QApplication::focusWidget(), f.amountBox(3));
+    QVERIFY(window->isVisible());
+    QCOMPARE(button->text(), kCloseCaption);
+    QCOMPARE(memoBox()->toPlainText(), QStringLiteral("x"));  // Esc took nothing away
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::ControlModifier);
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QCOMPARE(QApplication::focusWidget(), memoBox());
+    QVERIFY(w.memoOpen);
+
+    // The menu entry does the same.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::activeWindow(), &w);
+    choose(f, QStringLiteral("viewMenu"), QStringLiteral("writeMemo"));
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QCOMPARE(QApplication::focusWidget(), memoBox());
 }
 
 void TestMemo::changeFlag_data() {
