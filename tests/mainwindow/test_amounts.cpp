@@ -286,6 +286,12 @@ void TestAmounts::keysMarkLedgerChanged_data() {
     QTest::newRow("Alt+down opens the categories") << int(Qt::Key_Down) << alt << 0;
     QTest::newRow("F4 opens the categories") << int(Qt::Key_F4) << none << 0;
     QTest::newRow("Ctrl+Delete clears the category") << int(Qt::Key_Delete) << ctrl << 0;
+    QTest::newRow("Alt+left, the day before") << int(Qt::Key_Left) << alt << 0;
+    QTest::newRow("Alt+right, the day after") << int(Qt::Key_Right) << alt << 0;
+    QTest::newRow("Ctrl+Page Up, the month before") << int(Qt::Key_PageUp) << ctrl << 0;
+    QTest::newRow("Ctrl+Page Down, the month after") << int(Qt::Key_PageDown) << ctrl << 0;
+    QTest::newRow("Ctrl+Home, today") << int(Qt::Key_Home) << ctrl << 0;
+    QTest::newRow("Ctrl+M, the memo") << int(Qt::Key_M) << ctrl << 0;
 }
 
 void TestAmounts::keysMarkLedgerChanged() {
