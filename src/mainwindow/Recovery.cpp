@@ -218,10 +218,19 @@ void MainWindow::offerRecoveryCopy(const QString& path, bool unsavedLedger) {
     const std::string& name = copy->ledgerName;
     if (platform::showMessage(kRecoveryQuestion, kRecoveryTitle, platform::Icon::Question,
                               platform::Buttons::YesNo, false, this) == platform::Answer::Yes) {
+        // The new ledger comes back under its name, still without files, unless another
+        // computer's save of that name arrived while the question was up: those files are
+        // then the files the copy is merged with, as a saved ledger's copy is.
+        bool merge = !unsavedLedger;
         if (unsavedLedger) {
-            // The new ledger comes back under its name, still without files.
             state.ledgerName = name;
-            forgetDiskFiles();
+            merge = ledger::ledgerFilesExist(name);
+            if (merge) {
+                ledger::LedgerReadResult files = ledger::readLedgerFiles(name);
+                rememberRead(files);
+            } else {
+                forgetDiskFiles();
+            }
         }
         if (!replaceShownLedger(read)) return;
         state.dataDirty = true;
@@ -229,7 +238,7 @@ void MainWindow::offerRecoveryCopy(const QString& path, bool unsavedLedger) {
         recovery->writer.holds(pathOf(path), std::string(bytes));
         // What the files received since the copy's base (another computer's save) is
         // merged into it as at a save, with the conflict window for days changed on both.
-        if (!unsavedLedger) mergeChangesSince(copy->baseDataBytes, copy->baseSettingsBytes);
+        if (merge) mergeChangesSince(copy->baseDataBytes, copy->baseSettingsBytes);
         return;
     }
     if (endingForSession) return;  // nobody answered: the copy is offered at the next start

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScopeGuard>
@@ -187,6 +188,7 @@ class TestRecovery : public QObject {
     void firstVersionCopyIsStillOffered();
     void killedCopyWriteIsTidiedAtStart();
     void newLedgerNeverSavedIsOffered();
+    void newLedgerCopyMergesFilesMadeMeanwhile();
     void settingsChangeAloneIsKeptAndOffered();
     void lastRowAndOpenMemoAreInTheCopy();
     void steadyTypingIsKeptByTheLongestWait();
@@ -634,6 +636,49 @@ void TestRecovery::newLedgerNeverSavedIsOffered() {
     f.click(QStringLiteral("Command5"));
     takeShown();
     QVERIFY(bytes(QStringLiteral("newbook.kzd")).contains("1,777,"));
+}
+
+// The copy of a new ledger is offered while the ledger has no files; another computer's
+// save of a ledger of that name may arrive while the question is up. はい then merges those
+// files into the copy, as for a saved ledger's copy, so that the save keeps both.
+void TestRecovery::newLedgerCopyMergesFilesMadeMeanwhile() {
+    MainWindowFixture f;
+    QVERIFY(ledger::writeStartupFile(1, "newbook").ok);
+    ledger::LedgerState typed = household();
+    typed.ledgerName = "newbook";
+    typed.categoryNames = {"食費", "光熱費"};
+    ledger::LedgerState theirs = typed;
+    typed.itemCodes[6][15][1] = 1;
+    typed.itemAmounts[6][15][1] = 777;
+    writeCopy(ledger::recoveryCopyOf(typed, folderPath()));
+    theirs.itemCodes[5][5][1] = 2;
+    theirs.itemAmounts[5][5][1] = 5555;
+    // The boxes are shown; the question is answered はい once the other computer's files
+    // are there, any other box with its first button.
+    platform::testing::setShowBoxes(true);
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, [&theirs] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        if (box->text().contains(QStringLiteral("復元しますか"))) {
+            MainWindowFixture::writeLedger(theirs, {"食費", "光熱費"}, false);
+            box->button(QMessageBox::Yes)->click();
+        } else {
+            box->buttons().value(0)->click();
+        }
+    });
+    answering.start(10);
+    MainWindow& w = startAsTheProgram(f);
+    answering.stop();
+    platform::testing::setShowBoxes(false);
+    QVERIFY(takeShown().size() >= 2);
+    QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳　[newbook]"));
+    QCOMPARE(w.state.itemAmounts[6][15][1], 777.0f);
+    QCOMPARE(w.state.itemAmounts[5][5][1], 5555.0f);
+    f.click(QStringLiteral("Command5"));
+    takeShown();
+    QVERIFY(bytes(QStringLiteral("newbook.kzd")).contains("1,777,"));
+    QVERIFY(bytes(QStringLiteral("newbook.kzd")).contains("2,5555,"));
 }
 
 // Only the settings changed (a category added in 一般の設定): the copy holds the new settings
