@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -35,7 +36,38 @@ void pruneBackups(const std::string& ledgerName, const BackupTime& now) {
     }
 }
 
+// The two levels of a ledger's backup folder, outermost first.
+std::vector<std::string> backupFolderLevels(const std::string& ledgerName) {
+    std::vector<std::string> levels{kBackupFolderName};
+    const std::string folder = backupFolder(ledgerName);
+    if (folder != levels.front() && folder != levels.front() + "/") levels.push_back(folder);
+    return levels;
+}
+
+constexpr const char* kBackupFolderNotOwn = "控えのフォルダがリンクかファイルになっています";
+
 }  // namespace
+
+bool backupFolderIsOwn(const std::string& ledgerName) {
+    for (const std::string& level : backupFolderLevels(ledgerName)) {
+        struct stat info {};
+        if (::lstat(level.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    }
+    return true;
+}
+
+std::string makeBackupFolder(const std::string& ledgerName) {
+    for (const std::string& level : backupFolderLevels(ledgerName)) {
+        struct stat info {};
+        if (::lstat(level.c_str(), &info) != 0) {
+            if (errno != ENOENT || (::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST))
+                return "控えのフォルダを作れません";
+            if (::lstat(level.c_str(), &info) != 0) return "控えのフォルダを作れません";
+        }
+        if (!S_ISDIR(info.st_mode)) return kBackupFolderNotOwn;
+    }
+    return std::string();
+}
 
 BackupTime localBackupTime(long long secondsSinceEpoch) {
     const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
@@ -47,6 +79,7 @@ BackupTime localBackupTime(long long secondsSinceEpoch) {
 
 std::vector<BackupPair> listBackupPairs(const std::string& ledgerName) {
     const std::string folder = backupFolder(ledgerName);
+    if (!backupFolderIsOwn(ledgerName)) return {};
     // What a keeping of a backup left when it was killed; a pair missing one half stays
     // on disk, unlisted: it may be all there is of that state.
     removeLeftoverTemporaries(folder);
@@ -74,9 +107,7 @@ std::string keepBackupPair(const std::string& ledgerName, const std::string& dat
                            const std::string& settingsBytes, const BackupTime& time,
                            const BackupTime& now) {
     const std::string folder = backupFolder(ledgerName);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) return "控えのフォルダを作れません";
+    if (std::string failed = makeBackupFolder(ledgerName); !failed.empty()) return failed;
     BackupStamp stamp{time, 1};
     while (pathExists(joinPath(folder, backupFileName(stamp, LedgerFileKind::Data))) ||
            pathExists(joinPath(folder, backupFileName(stamp, LedgerFileKind::Settings)))) {
@@ -130,9 +161,7 @@ std::string backUpLedgerFiles(const std::string& ledgerName, const BackupTime& n
     }
 
     const std::string folder = backupFolder(ledgerName);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) return "控えのフォルダを作れません";
+    if (std::string failed = makeBackupFolder(ledgerName); !failed.empty()) return failed;
     BackupStamp stamp{localBackupTime(info[1].st_mtime), 1};
     auto taken = [&] {
         return pathExists(joinPath(folder, backupFileName(stamp, kinds[0]))) ||

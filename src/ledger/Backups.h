@@ -34,6 +34,14 @@ struct BackupPair {
 // (removeLeftoverTemporaries).
 std::vector<BackupPair> listBackupPairs(const std::string& ledgerName);
 
+// Makes the ledger's backup folder where it is missing, each of its two levels (backups and
+// backups/<name>) a real folder of the ledger folder; empty, or why not: a level that is a
+// symbolic link (which a sync tool may bring from another computer) or no folder is not
+// followed, so that nothing is kept, listed or removed outside the ledger folder.
+std::string makeBackupFolder(const std::string& ledgerName);
+// True when both levels are real folders (not links).
+bool backupFolderIsOwn(const std::string& ledgerName);
+
 // The local civil time of a moment in seconds since the epoch.
 BackupTime localBackupTime(long long secondsSinceEpoch);
 

@@ -20,6 +20,7 @@
 #include "conflicts/ConflictWindow.h"
 #include "ledger/AtomicFile.h"
 #include "ledger/BackupRetention.h"
+#include "ledger/Backups.h"
 #include "ledger/ConflictCopies.h"
 #include "ledger/LedgerFiles.h"
 #include "ledger/Merge.h"
@@ -325,7 +326,13 @@ void MainWindow::offerConflictCopies() {
         // Merged or declined, the copy goes among the backups: it never comes back and is
         // never lost. One that went meanwhile, or became something else, stays where it is.
         if (!ledger::isRegularFileItself(copy.fileName)) continue;
-        QDir().mkpath(kept);
+        if (const std::string failed = ledger::makeBackupFolder(state.ledgerName);
+            !failed.empty()) {
+            platform::showMessage(
+                kCopyNotMoved.arg(fromUtf8(copy.fileName), kept, fromUtf8(failed)),
+                mainwindow::kErrorTitle, Icon::Exclamation, Buttons::OK, false, this);
+            continue;
+        }
         QString target = kept + QLatin1Char('/') + fromUtf8(copy.fileName);
         for (int n = 2; QFileInfo::exists(target); ++n)  // a copy of that name kept before
             target = kept + QStringLiteral("/%1-%2").arg(n).arg(fromUtf8(copy.fileName));

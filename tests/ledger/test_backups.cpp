@@ -81,6 +81,8 @@ class TestBackups : public QObject {
     void killedKeepingIsTidiedAndItsHalfNotListed();
     void backupsBeforeSavesArePrunedByWholePairs();
     void backupOfLinkedFilesHoldsTheFiles();
+    void linkedBackupFolderIsNotFollowed_data();
+    void linkedBackupFolderIsNotFollowed();
 };
 
 void TestBackups::fileNames_data() {
@@ -348,6 +350,41 @@ void TestBackups::backupOfLinkedFilesHoldsTheFiles() {
     QCOMPARE(fileBytes(QStringLiteral("household.kzd")), QByteArray("data 2"));
     QCOMPARE(fileBytes(QString::fromStdString(pairs[0].dataPath)), QByteArray("data 1"));
     QCOMPARE(fileBytes(QString::fromStdString(pairs[0].settingsPath)), QByteArray("settings 1"));
+}
+
+// A sync tool may bring a symbolic link as backups or backups/<name>: nothing is kept,
+// listed or pruned through it, and a save's backup says why it could not be kept.
+void TestBackups::linkedBackupFolderIsNotFollowed_data() {
+    QTest::addColumn<QString>("link");    // the level that is a link
+    QTest::addColumn<QString>("target");  // where it points, from the ledger folder
+    QTest::newRow("backups") << "backups"
+                             << "outside";
+    QTest::newRow("backups/household") << "backups/household"
+                                       << "../outside";
+}
+
+void TestBackups::linkedBackupFolderIsNotFollowed() {
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    WorkingFolder folder;
+    QVERIFY(QDir().mkpath(QStringLiteral("outside/household")));
+    QVERIFY(QDir().mkpath(QStringLiteral("backups")));
+    if (link == QLatin1String("backups")) QVERIFY(QDir().rmdir(QStringLiteral("backups")));
+    QCOMPARE(symlink(target.toLocal8Bit().constData(), link.toLocal8Bit().constData()), 0);
+    // A pair outside, as an old backup would be named.
+    const QString outside = link == QLatin1String("backups") ? QStringLiteral("outside/household")
+                                                              : QStringLiteral("outside");
+    writeBytes(outside + QStringLiteral("/2026-01-01 000000.kzd"), "old data");
+    writeBytes(outside + QStringLiteral("/2026-01-01 000000_L"), "old settings");
+    const QStringList before = QDir(outside).entryList(QDir::Files | QDir::Hidden);
+
+    const BackupTime now = localBackupTime(std::time(nullptr));
+    QVERIFY(listBackupPairs("household").empty());
+    QVERIFY(!keepBackupPair("household", "data", "settings", now, now).empty());
+    saveAt(QStringLiteral("2026-06-15 12:00:00"), "data 1", "settings 1");
+    QVERIFY(!backUpLedgerFiles("household", now).empty());
+    QCOMPARE(QDir(outside).entryList(QDir::Files | QDir::Hidden), before);
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 QTEST_APPLESS_MAIN(TestBackups)
