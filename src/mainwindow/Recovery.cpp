@@ -42,6 +42,8 @@ const QString kRecoveryNotKept =
 const QString kRecoveryUnusable = QStringLiteral(
     "保存されなかった入力の控え「%1」はこのフォルダの家計簿のものではないため使えません。\r\n"
     "「%2」に移しました。");
+const QString kRecoveryUnusableKept = QStringLiteral(
+    "保存されなかった入力の控え「%1」はこのフォルダの家計簿のものではないため使えません。");
 const QString kUnusableSuffix = QStringLiteral(".unusable");
 
 std::string pathOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -184,7 +186,12 @@ void MainWindow::setAsideRecoveryCopy(const QString& path) {
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
         aside = path + kUnusableSuffix + QStringLiteral("-%1").arg(n);
     if (!QFile::rename(path, aside)) {
-        reportDamagedRecoveryCopy(path);
+        // Kept where it is, and said once.
+        if (recovery->reportedDamaged.contains(path)) return;
+        recovery->reportedDamaged.insert(path);
+        platform::showMessage(kRecoveryUnusableKept.arg(QDir::toNativeSeparators(path)),
+                              mainwindow::kProductName, platform::Icon::Exclamation,
+                              platform::Buttons::OK, false, this);
         return;
     }
     platform::showMessage(
