@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "document/LedgerDocument.h"
 #include "mainwindow/AccessibleNames.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
@@ -137,6 +138,7 @@ MainWindow::MainWindow(ledger::LedgerState& state, QWidget* parent)
     buildWindow();
     buildMenus();
     resizeForRows();
+    makeDocument();
     // The three panels stay hidden until a command shows them, so the start does not wait
     // for them: they are built after the window's first paint (paintEvent), or at once by
     // the first command that needs them. A window never shown gets them at the first turn
@@ -584,14 +586,13 @@ void MainWindow::resizeForRows() {
 void MainWindow::changeEvent(QEvent* event) {
     // Network and FUSE file systems do not always tell of changes: the files are looked at
     // whenever the window is activated.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && diskCheckDelay != nullptr)
-        diskCheckDelay->start();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) document->lookAgainSoon();
     QMainWindow::changeEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // At the end of the session the recovery copy holds what is unsaved; nothing is asked.
-    if (endingForSession || mayClose()) {
+    if (document->endingForSession() || mayClose()) {
         event->accept();
     } else {
         event->ignore();

@@ -1,6 +1,6 @@
-// The main window's keeper of recovery copies: the timers that write a copy a short while
+// The document's keeper of recovery copies: the timers that write a copy a short while
 // after the last change (and at least every so often during long typing), the thread that
-// makes and writes it, and the copies already named as damaged. Owned by the main window
+// makes and writes it, and the copies already named as damaged. Owned by the document
 // once it keeps copies; made, it clears the recovery folder of what killed writes left.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "mainwindow/RecoveryKeeper.h"
+#include "document/RecoveryKeeper.h"
 
 #include <QCoreApplication>
 #include <QEvent>
