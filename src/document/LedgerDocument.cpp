@@ -132,6 +132,8 @@ void LedgerDocument::clearForNewLedger() {
     forgetDiskFiles();  // the new ledger has no files yet
 }
 
+void LedgerDocument::noteChange() { emit changed(); }
+
 void LedgerDocument::tellSetAsideJournals() {
     for (const ledger::SetAsideJournal& journal : ledger::takeSetAsideJournals()) {
         prompts.tell(

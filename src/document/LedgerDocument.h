@@ -54,6 +54,12 @@ class LedgerDocument : public QObject {
     // the files again now would discard what it shows.
     std::function<bool()> editorOpen = [] { return false; };
 
+    // --- Changes ---
+    // The ledger or the typing shown for it changed (an amount, a category, a memo, the
+    // settings, contents read or merged): changed is emitted. The calendar and the recovery
+    // copy's wait follow it.
+    void noteChange();
+
     // --- Opening ---
     // The start: the startup file's automatic load and the ledger named on the command
     // line, from the files read ahead (ledger::readStartFiles with the same givenLedger;
@@ -132,6 +138,7 @@ class LedgerDocument : public QObject {
     bool endingForSession() const { return ending; }
 
   signals:
+    void changed();
     // Other contents are about to replace the ledger's (the window gives back its rows).
     void replacingContents();
     // The contents were replaced. updated: a newer version of the same ledger (merged or

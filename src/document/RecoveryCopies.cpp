@@ -75,6 +75,10 @@ bool sameAsFiles(const ledger::RecoveryCopy& copy) {
 void LedgerDocument::keepRecoveryCopies() {
     if (recovery != nullptr) return;
     recovery = new RecoveryKeeper(this, [this] { writeRecoveryCopy(false); });
+    // Each change of a ledger with unsaved work starts the quiet wait again.
+    connect(this, &LedgerDocument::changed, recovery, [this] {
+        if (state.dataDirty || state.settingsDirty) recovery->noteChange();
+    });
 }
 
 void LedgerDocument::writeRecoveryCopy(bool waitForDisk) {

@@ -19,7 +19,7 @@ class RecoveryKeeper : public QObject {
     // write runs when the quiet or the longest wait is over.
     RecoveryKeeper(QObject* parent, std::function<void()> write);
 
-    // A change may have been made: the quiet wait starts again, the longest one goes on.
+    // A change was made: the quiet wait starts again, the longest one goes on.
     void noteChange();
     void stopWaiting();
 
@@ -31,11 +31,6 @@ class RecoveryKeeper : public QObject {
     // wrote last and writes them, all on its own thread.
     platform::BackgroundWriter writer;
     QSet<QString> reportedDamaged;  // copies already named in a message
-
-  protected:
-    // Keys, clicks, input-method text and drops anywhere in the program are what changes a
-    // ledger; each starts the quiet wait again.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QTimer quiet;

@@ -56,6 +56,8 @@ void MainWindow::makeDocument() {
     connect(document, &LedgerDocument::notBusy, this, &MainWindow::hideBusy);
     connect(document, &LedgerDocument::saveFailed, this, &MainWindow::showSaveFailure);
     connect(document, &LedgerDocument::sessionEnded, this, &QWidget::close);
+    // An open calendar follows every change of the ledger and of the typing shown.
+    connect(document, &LedgerDocument::changed, this, &MainWindow::updateMonthCalendar);
 }
 
 // --- The questions of the document ---

@@ -62,7 +62,7 @@ void MainWindow::newLedger() {
     document->clearForNewLedger();  // the new ledger has no files yet
     refreshMemoWindow();            // an open memo window shows the emptied memo
     updateMemoMarker();
-    updateMonthCalendar();
+    document->noteChange();
     openSettings();  // the settings dialog, which starts as for a new ledger
 }
 

@@ -135,10 +135,10 @@ MainWindow::MainWindow(ledger::LedgerState& state, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(platform::defaultFont());
+    makeDocument();
     buildWindow();
     buildMenus();
     resizeForRows();
-    makeDocument();
     // The three panels stay hidden until a command shows them, so the start does not wait
     // for them: they are built after the window's first paint (paintEvent), or at once by
     // the first command that needs them. A window never shown gets them at the first turn
@@ -289,7 +289,10 @@ QLineEdit* MainWindow::makeAmountBox(int index) {
     connect(box, &QLineEdit::textChanged, this, [this, index] { onAmountChanged(index); });
     // What the person changes of the text (typed, deleted, pasted, cut, undone) marks the
     // ledger as changed; the program's own texts do not.
-    connect(box, &QLineEdit::textEdited, this, [this] { state.dataDirty = true; });
+    connect(box, &QLineEdit::textEdited, this, [this] {
+        state.dataDirty = true;
+        document->noteChange();
+    });
     return box;
 }
 
@@ -652,6 +655,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QString before = amountBoxes[row]->text();
     amountBoxes[row]->deselect();
     pasteLimited(row, clipboard->text(QClipboard::Selection));
-    if (amountBoxes[row]->text() != before) state.dataDirty = true;
+    if (amountBoxes[row]->text() != before) {
+        state.dataDirty = true;
+        document->noteChange();
+    }
     return true;
 }

@@ -268,8 +268,12 @@ void TestDocument::recoveryCopyWaitsForQuietAndComesBack() {
         Opened o;
         o.document.keepRecoveryCopies();
         path = platform::recoveryFilePath(platform::ledgerFolderPath(), "household");
+        // A change with nothing unsaved (a day shown) starts no wait.
+        o.document.noteChange();
         o.type(3, 4, 40);
-        o.document.recoveryKeeper()->noteChange();
+        QTest::qWait(2 * RecoveryKeeper::quietMs);
+        QVERIFY(!QFile::exists(path));
+        o.document.noteChange();
         QTest::qWait(50);
         QVERIFY(!QFile::exists(path));  // not before the quiet wait is over
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 2000);
