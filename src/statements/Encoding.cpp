@@ -61,7 +61,7 @@ bool decodeUtf16(std::string_view bytes, bool bigEndian, std::string& out) {
     return true;
 }
 
-// UTF-16 written without a byte-order mark: a NUL in every other byte of the first ones.
+// UTF-16 written without a byte-order mark: NUL bytes in every other place of the first ones.
 // Returns 1 for little-endian, 2 for big-endian, 0 for neither.
 int utf16WithoutBom(std::string_view bytes) {
     const std::size_t n = std::min<std::size_t>(bytes.size(), 512) & ~std::size_t{1};
@@ -72,8 +72,10 @@ int utf16WithoutBom(std::string_view bytes) {
         oddNul += bytes[i + 1] == '\0';
     }
     const std::size_t pairs = n / 2;
-    if (oddNul * 10 >= pairs * 9 && evenNul == 0) return 1;
-    if (evenNul * 10 >= pairs * 9 && oddNul == 0) return 2;
+    // Text in UTF-8 or CP932 holds no NUL at all; the digits, commas and line breaks of a
+    // statement in UTF-16 put one in at least a third of the characters, on one side.
+    if (oddNul * 3 >= pairs && evenNul * 10 <= oddNul) return 1;
+    if (evenNul * 3 >= pairs && oddNul * 10 <= evenNul) return 2;
     return 0;
 }
 
