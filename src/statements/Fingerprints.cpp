@@ -1,7 +1,6 @@
 #include "statements/Fingerprints.h"
 
-#include <map>
-#include <tuple>
+#include <unordered_map>
 
 #include "statements/Csv.h"
 
@@ -12,8 +11,11 @@ constexpr std::string_view kFingerprintsFormat = "mirutecho statement fingerprin
 
 }  // namespace
 
-std::string fingerprintOf(std::string_view layoutId, const Date& date, long long amount,
-                          std::string_view description, int occurrence) {
+namespace {
+
+// The fingerprint without its occurrence number.
+std::string identity(std::string_view layoutId, const Date& date, long long amount,
+                     std::string_view description) {
     std::string out = escapeField(layoutId);
     out += '\t';
     out += formatDate(date);
@@ -21,13 +23,19 @@ std::string fingerprintOf(std::string_view layoutId, const Date& date, long long
     out += std::to_string(amount);
     out += '\t';
     out += escapeField(trimmed(description));
-    out += '\t';
-    out += std::to_string(occurrence);
     return out;
 }
 
+}  // namespace
+
+std::string fingerprintOf(std::string_view layoutId, const Date& date, long long amount,
+                          std::string_view description, int occurrence) {
+    return identity(layoutId, date, amount, description) + '\t' + std::to_string(occurrence);
+}
+
 void assignFingerprints(Statement& statement) {
-    std::map<std::tuple<Date, long long, std::string_view>, int> seen;
+    std::unordered_map<std::string, int> seen;
+    seen.reserve(statement.transactions.size());
     for (Transaction& t : statement.transactions) {
         t.fingerprint.clear();
         if (t.state == RowState::Unreadable) continue;
@@ -35,9 +43,11 @@ void assignFingerprints(Statement& statement) {
             t.fingerprint = escapeField(statement.layoutId) + "\tid\t" + escapeField(t.sourceId);
             continue;
         }
-        const int occurrence = ++seen[{t.date, t.amount, trimmed(t.description)}];
-        t.fingerprint =
-            fingerprintOf(statement.layoutId, t.date, t.amount, t.description, occurrence);
+        std::string key = identity(statement.layoutId, t.date, t.amount, t.description);
+        const int occurrence = ++seen[key];
+        key += '\t';
+        key += std::to_string(occurrence);
+        t.fingerprint = std::move(key);
     }
 }
 
