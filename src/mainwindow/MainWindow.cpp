@@ -288,11 +288,9 @@ QLineEdit* MainWindow::makeAmountBox(int index) {
     box->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, this, [this, index] { onAmountChanged(index); });
     // What the person changes of the text (typed, deleted, pasted, cut, undone) marks the
-    // ledger as changed; the program's own texts do not.
-    connect(box, &QLineEdit::textEdited, this, [this] {
-        state.dataDirty = true;
-        document->noteChange();
-    });
+    // ledger as changed; the program's own texts do not. textEdited comes before
+    // textChanged, so onAmountChanged tells the document of a change already marked.
+    connect(box, &QLineEdit::textEdited, this, [this] { state.dataDirty = true; });
     return box;
 }
 
