@@ -10,7 +10,6 @@
 #pragma once
 
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>

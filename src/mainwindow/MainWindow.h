@@ -36,11 +36,8 @@ class QPushButton;
 class QWidget;
 
 namespace ledger {
-struct ConflictCopy;
 struct FileError;
 struct LedgerFileContents;
-struct SaveResult;
-struct LedgerReadResult;
 struct StartFiles;
 struct BackupPair;
 }  // namespace ledger
