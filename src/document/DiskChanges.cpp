@@ -24,6 +24,7 @@
 #include "ledger/LedgerFiles.h"
 #include "ledger/Merge.h"
 #include "platform/Text.h"
+#include "statements/ImportMemory.h"
 
 using platform::fromUtf8;
 
@@ -83,7 +84,8 @@ void LedgerDocument::watchLedgerFiles() {
     if (!watched.isEmpty()) watcher->removePaths(watched);
     if (!onDisk.known) return;
     watcher->addPath(QDir::currentPath());
-    for (const char* suffix : {ledger::kDataSuffix, ledger::kSettingsSuffix}) {
+    for (const char* suffix :
+         {ledger::kDataSuffix, ledger::kSettingsSuffix, ledger::kImportSuffix}) {
         const QString file = fromUtf8(state.ledgerName + suffix);
         if (QFileInfo::exists(file)) watcher->addPath(file);
     }
@@ -94,6 +96,7 @@ void LedgerDocument::rememberRead(ledger::LedgerReadResult& read) {
     onDisk.known = true;
     onDisk.data = std::move(read.dataBytes);
     onDisk.settings = std::move(read.settingsBytes);
+    onDisk.imports = std::move(read.importBytes);
     onDisk.declinedData.reset();
     onDisk.declinedSettings.reset();
     watchLedgerFiles();
@@ -105,6 +108,7 @@ void LedgerDocument::rememberWritten(ledger::SaveResult& saved) {
     onDisk.declinedSettings.reset();
     if (saved.dataBytes) onDisk.data = std::move(*saved.dataBytes);
     if (saved.settingsBytes) onDisk.settings = std::move(*saved.settingsBytes);
+    if (saved.importBytes) onDisk.imports = std::move(*saved.importBytes);
     onDisk.known = onDisk.known || (saved.dataBytes && saved.settingsBytes);
     watchLedgerFiles();
 }
@@ -119,8 +123,16 @@ LedgerDocument::DiskMerge LedgerDocument::mergeWithDisk(bool keepUnsaved, bool d
     const std::string dataFile = state.ledgerName + ledger::kDataSuffix;
     const std::string settingsFile = state.ledgerName + ledger::kSettingsSuffix;
     ledger::finishInterruptedReplacement(dataFile);
+    // The import memory: never through a link, absent as empty.
+    const std::string importFile = state.ledgerName + ledger::kImportSuffix;
+    ledger::ReadFailure importFailure = ledger::ReadFailure::None;
+    const std::optional<std::string> imports =
+        ledger::pathExists(importFile)
+            ? ledger::readWholeFileNoFollow(importFile, ledger::kMaxImportFileBytes, &importFailure)
+            : std::optional<std::string>(std::string());
+    const bool importsChanged = imports != onDisk.imports;
     // Most often nothing changed: compared piece by piece, without a copy of the files.
-    if (ledger::fileHolds(dataFile, onDisk.data) &&
+    if (!importsChanged && ledger::fileHolds(dataFile, onDisk.data) &&
         ledger::fileHolds(settingsFile, onDisk.settings))
         return DiskMerge::Unchanged;
     ledger::ReadFailure dataFailure = ledger::ReadFailure::None;
@@ -129,7 +141,25 @@ LedgerDocument::DiskMerge LedgerDocument::mergeWithDisk(bool keepUnsaved, bool d
         readFile(dataFile, ledger::LedgerFileKind::Data, &dataFailure);
     const std::optional<std::string> settings =
         readFile(settingsFile, ledger::LedgerFileKind::Settings, &settingsFailure);
-    if (data == onDisk.data && settings == onDisk.settings) return DiskMerge::Unchanged;
+    // What another computer imported, without a change of the two files.
+    const auto takeImports = [&]() -> std::optional<DiskMerge> {
+        if (!importsChanged) return std::nullopt;
+        ledger::FileError error;
+        if (!imports)
+            error = ledger::FileError{importFile, 0, ledger::readFailureReason(importFailure)};
+        if (imports && mergeImportMemory(*imports, error)) {
+            onDisk.imports = *imports;
+            state.dataDirty = true;
+            return std::nullopt;
+        }
+        if (keepUnsaved) return DiskMerge::Unchanged;
+        return prompts.saveOverUnreadable(error) ? DiskMerge::Unchanged : DiskMerge::Cancelled;
+    };
+    if (data == onDisk.data && settings == onDisk.settings) {
+        if (!importsChanged || !dataToo) return DiskMerge::Unchanged;
+        if (const std::optional<DiskMerge> refused = takeImports()) return *refused;
+        return DiskMerge::Merged;
+    }
     // Only the settings file is written: a data file changed elsewhere is left as it is.
     if (!dataToo && settings == onDisk.settings) return DiskMerge::Unchanged;
     // Merging these very files was cancelled while watching: asked again at the next save,
@@ -183,8 +213,10 @@ LedgerDocument::DiskMerge LedgerDocument::mergeWithDisk(bool keepUnsaved, bool d
         }
         choices = std::move(*chosen);
     }
-    const ledger::LedgerFileContents year =
-        ledger::resolveConflicts(std::move(result), *theirs, choices);
+    ledger::LedgerFileContents year = ledger::resolveConflicts(std::move(result), *theirs, choices);
+    year.importMemory = state.importMemory;  // this side's, merged with theirs below
+    if (const std::optional<DiskMerge> refused = takeImports()) return *refused;
+    year.importMemory = state.importMemory;
     showMergedYear(year);
     // The files on disk are now the base of the next merge.
     onDisk.data = *data;
@@ -197,10 +229,25 @@ LedgerDocument::DiskMerge LedgerDocument::mergeWithDisk(bool keepUnsaved, bool d
     return DiskMerge::Merged;
 }
 
-void LedgerDocument::mergeChangesSince(std::string data, std::string settings) {
+bool LedgerDocument::mergeImportMemory(const std::string& theirs, ledger::FileError& error) {
+    statements::ImportMemory mine, other;
+    std::string problem;
+    if (!statements::parseImportMemory(theirs, other, problem)) {
+        error = ledger::FileError{state.ledgerName + ledger::kImportSuffix, 0, problem};
+        return false;
+    }
+    // This side's was checked when it was read or made.
+    statements::parseImportMemory(state.importMemory, mine, problem);
+    state.importMemory = statements::formatImportMemory(statements::mergeImportMemory(mine, other));
+    return true;
+}
+
+void LedgerDocument::mergeChangesSince(std::string data, std::string settings,
+                                       std::string imports) {
     if (!onDisk.known) return;  // not followed, or no files
     onDisk.data = std::move(data);
     onDisk.settings = std::move(settings);
+    onDisk.imports = std::move(imports);
     onDisk.declinedData.reset();
     onDisk.declinedSettings.reset();
     if (mergeWithDisk(true) == DiskMerge::Merged) emit notice(document::kMergedChanges);

@@ -9,11 +9,40 @@
 #include <vector>
 
 #include "ledger/Merge.h"
+#include "statements/Dates.h"
+#include "statements/ImportMemory.h"
+#include "statements/Statement.h"
 
 namespace ledger {
 struct FileError;
 struct LedgerFileContents;
 }  // namespace ledger
+
+// What the import window is shown: the statement as read, its bytes (to be read again with
+// the columns the person chooses), the ledger's year, categories and import memory.
+struct ImportRequest {
+    QString fileName;
+    const std::string& bytes;
+    const statements::Statement& statement;
+    int year = 0;
+    const std::vector<std::string>& categories;
+    const statements::ImportMemory& memory;
+};
+
+// One transaction the person chose to import.
+struct ChosenTransaction {
+    statements::Date date;
+    int category = 0;  // the ledger's category number, 1 = the first name
+    long long amount = 0;
+    std::string fingerprint;
+};
+
+// What 取り込む gives back: the transactions, and the rules and mappings as they are now.
+struct ImportChoice {
+    std::vector<ChosenTransaction> transactions;
+    statements::CategoryRules rules;
+    statements::MappingMemory mappings;
+};
 
 class DocumentPrompts {
   public:
@@ -34,6 +63,10 @@ class DocumentPrompts {
     virtual bool mergeConflictCopy(const std::string& copyFile, const QString& keptIn) = 0;
     // A recovery copy of unsaved work differs from the files: true shows it as unsaved work.
     virtual bool restoreRecoveryCopy() = 0;
+
+    // The import window on a statement read: the transactions to import, or nothing when
+    // the person closes it without importing.
+    virtual std::optional<ImportChoice> chooseImport(const ImportRequest& request) = 0;
 
     enum class Tone { Information, Warning };
     // A message to read and close.

@@ -35,6 +35,18 @@ inline const QString kCsvWritten = QStringLiteral("「%1」に書き出しまし
 inline const QString kCsvWrittenTitle = QStringLiteral("書き出し完了");
 inline const QString kCsvWriting = QStringLiteral("書き出し中…");
 
+// --- Importing a statement ---
+inline const QString kImportReading = QStringLiteral("明細を読み込み中…");
+// The file, then why it cannot be read ("12行目: ...", or the size limit).
+inline const QString kImportNotRead = QStringLiteral("明細「%1」を取り込めませんでした。\r\n%2");
+inline const QString kImportNotKept =
+    QStringLiteral("取り込む前の状態を「%1」に残せないため、取り込みませんでした。\r\n%2");
+inline const QString kImported = QStringLiteral("明細から %1 件を取り込みました");
+inline const QString kImportNoLedger =
+    QStringLiteral("明細を取り込む家計簿が開かれていません。先に家計簿を開いてください。");
+// The note of the backup kept before an import, shown in the restore window.
+inline constexpr const char* kBeforeImportNote = "取り込み前";
+
 // --- Restoring a backup ---
 inline const QString kBackupUnreadable =
     QStringLiteral("以前の状態「%1」は読み込めないため、戻せませんでした。\r\n%2");

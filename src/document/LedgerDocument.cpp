@@ -12,6 +12,7 @@
 #include "ledger/LedgerFiles.h"
 #include "platform/Text.h"
 #include "platform/WorkAside.h"
+#include "statements/ImportMemory.h"
 
 using platform::fromUtf8;
 
@@ -91,6 +92,16 @@ bool LedgerDocument::replaceContents(ledger::LedgerReadResult& read, bool update
 
 bool LedgerDocument::show(ledger::LedgerReadResult& read, const std::string& name, bool updated) {
     tellSetAsideJournals();  // set aside while the files were read
+    // The import memory came from the ledger's folder, maybe from another computer: it is
+    // checked as the two files are.
+    if (read.contents && !read.contents->importMemory.empty()) {
+        statements::ImportMemory memory;
+        std::string problem;
+        if (!statements::parseImportMemory(read.contents->importMemory, memory, problem)) {
+            read.error = ledger::FileError{name + ledger::kImportSuffix, 0, problem};
+            read.contents.reset();
+        }
+    }
     // Both files were read and checked completely; nothing in memory changes for bad ones.
     if (!read.contents) {
         prompts.tell(readFailureText(read.error, name + ledger::kDataSuffix),

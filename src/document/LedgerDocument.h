@@ -24,6 +24,10 @@ class QTimer;
 class DocumentPrompts;
 class RecoveryKeeper;
 
+namespace statements {
+struct ImportMemory;
+}  // namespace statements
+
 namespace ledger {
 struct BackupPair;
 struct ConflictCopy;
@@ -105,6 +109,19 @@ class LedgerDocument : public QObject {
     // A writing is under way off the window's thread.
     bool workingAside() const { return working; }
 
+    // --- Importing statements ---
+    // The ledger's year, for the statement's dates (the window's: the year in the name, or
+    // this year).
+    std::function<int()> ledgerYear = [] { return 0; };
+    // 明細を取り込む: the file at path read off the window's thread (busy with progress),
+    // the import window asked, and on 取り込む the present state kept as a backup
+    // (「取り込み前」), the transactions added to the days, the fingerprints, rules and
+    // mappings remembered in the import memory, the ledger unsaved. False when nothing
+    // was imported.
+    bool importStatement(const QString& path);
+    // The import memory in memory, read (an empty one for a ledger that never imported).
+    statements::ImportMemory importMemory() const;
+
     // --- Changes made elsewhere ---
     // Watches the files and the folder from now on.
     void followDiskChanges();
@@ -145,6 +162,7 @@ class LedgerDocument : public QObject {
     void contentsReplaced(bool firstLedger, bool updated);
     void notice(const QString& text);  // what was read or merged, said for a while
     void busy(const QString& text);    // a writing takes longer than a moment
+    void busyProgress(int percent);    // how far a long reading is, 0..100
     void notBusy();
     void saveFailed(const ledger::FileError& error);
     void sessionEnded();  // the program ends without a question
@@ -154,6 +172,7 @@ class LedgerDocument : public QObject {
         bool known = false;  // read or written by this document
         std::string data;    // the bytes last read or written
         std::string settings;
+        std::string imports;  // the import memory; empty when there is no such file
         // Files on disk whose merge the person cancelled.
         std::optional<std::string> declinedData;
         std::optional<std::string> declinedSettings;
@@ -167,7 +186,10 @@ class LedgerDocument : public QObject {
     void rememberRead(ledger::LedgerReadResult& read);
     void rememberWritten(ledger::SaveResult& saved);
     void watchLedgerFiles();
-    void mergeChangesSince(std::string data, std::string settings);
+    void mergeChangesSince(std::string data, std::string settings, std::string imports);
+    // The import memory on disk changed since it was known: merged into the one in memory.
+    // False (nothing changed) when the file on disk cannot be read as one.
+    bool mergeImportMemory(const std::string& theirs, ledger::FileError& error);
     void mergeConflictCopy(const ledger::ConflictCopy& copy);
     void offerRecoveryCopy(const QString& path, bool unsavedLedger);
     void reportDamagedRecoveryCopy(const QString& path);

@@ -66,7 +66,11 @@ bool belongsHere(const ledger::RecoveryCopy& copy, const QString& path, const QS
 
 bool sameAsFiles(const ledger::RecoveryCopy& copy) {
     const std::string& name = copy.ledgerName;
-    return ledger::fileHolds(name + ledger::kDataSuffix, copy.dataBytes) &&
+    const std::string importFile = name + ledger::kImportSuffix;
+    const bool sameImports = copy.importBytes.empty()
+                                 ? !ledger::pathExists(importFile)
+                                 : ledger::fileHolds(importFile, copy.importBytes);
+    return sameImports && ledger::fileHolds(name + ledger::kDataSuffix, copy.dataBytes) &&
            ledger::fileHolds(name + ledger::kSettingsSuffix, copy.settingsBytes);
 }
 
@@ -93,12 +97,14 @@ void LedgerDocument::writeRecoveryCopy(bool waitForDisk) {
         auto saved = std::make_shared<const ledger::LedgerState>(snapshot());
         std::string baseData = onDisk.known ? onDisk.data : std::string();
         std::string baseSettings = onDisk.known ? onDisk.settings : std::string();
-        recovery->writer.write(pathOf(platform::recoveryFilePath(folder, state.ledgerName)),
-                               [saved, folder = pathOf(folder), baseData = std::move(baseData),
-                                baseSettings = std::move(baseSettings)] {
-                                   return ledger::formatRecoveryCopy(ledger::recoveryCopyOf(
-                                       *saved, folder, baseData, baseSettings));
-                               });
+        std::string baseImports = onDisk.known ? onDisk.imports : std::string();
+        recovery->writer.write(
+            pathOf(platform::recoveryFilePath(folder, state.ledgerName)),
+            [saved, folder = pathOf(folder), baseData = std::move(baseData),
+             baseSettings = std::move(baseSettings), baseImports = std::move(baseImports)] {
+                return ledger::formatRecoveryCopy(
+                    ledger::recoveryCopyOf(*saved, folder, baseData, baseSettings, baseImports));
+            });
     }
     if (waitForDisk) recovery->writer.waitUntilDone();
 }
@@ -212,7 +218,8 @@ void LedgerDocument::offerRecoveryCopy(const QString& path, bool unsavedLedger) 
         recovery->writer.holds(pathOf(path), std::string(bytes));
         // What the files received since the copy's base (another computer's save) is
         // merged into it as at a save, with the conflicts chosen for days changed on both.
-        if (merge) mergeChangesSince(copy->baseDataBytes, copy->baseSettingsBytes);
+        if (merge)
+            mergeChangesSince(copy->baseDataBytes, copy->baseSettingsBytes, copy->baseImportBytes);
         return;
     }
     if (ending) return;  // nobody answered: the copy is offered at the next start

@@ -20,6 +20,7 @@
 #include "ledger/NextYear.h"
 #include "ledger/YearCsv.h"
 #include "platform/Text.h"
+#include "statements/ImportMemory.h"
 
 using platform::fromUtf8;
 using platform::toUtf8;
@@ -169,10 +170,15 @@ void LedgerDocument::restore(const ledger::BackupPair& pair) {
     const std::string settings = ledger::formatLedgerSettings(present, present.categoryNames);
     const ledger::BackupTime now = ledger::localBackupTime(QDateTime::currentSecsSinceEpoch());
     // Compared piece by piece: a file of any size on disk is never read whole.
-    const bool saved = ledger::fileHolds(name + ledger::kDataSuffix, data) &&
-                       ledger::fileHolds(name + ledger::kSettingsSuffix, settings);
-    const std::string failed = saved ? ledger::backUpLedgerFiles(name, now)
-                                     : ledger::keepBackupPair(name, data, settings, now, now);
+    const std::string importFile = name + ledger::kImportSuffix;
+    const bool saved =
+        ledger::fileHolds(name + ledger::kDataSuffix, data) &&
+        ledger::fileHolds(name + ledger::kSettingsSuffix, settings) &&
+        (present.importMemory.empty() ? !ledger::pathExists(importFile)
+                                      : ledger::fileHolds(importFile, present.importMemory));
+    const std::string failed =
+        saved ? ledger::backUpLedgerFiles(name, now)
+              : ledger::keepBackupPair(name, data, settings, now, now, present.importMemory);
     if (!failed.empty()) {
         prompts.tell(
             document::kPresentNotKept.arg(fromUtf8(ledger::backupFolder(name)), fromUtf8(failed)),
@@ -180,6 +186,10 @@ void LedgerDocument::restore(const ledger::BackupPair& pair) {
         return;
     }
 
+    const bool hadImports = !state.importMemory.empty();
     if (!replaceContents(read, false)) return;
+    // A backup from before the first import: the memory on disk is emptied, not kept.
+    if (hadImports && state.importMemory.empty())
+        state.importMemory = statements::formatImportMemory({});
     save();
 }

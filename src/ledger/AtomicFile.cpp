@@ -146,8 +146,8 @@ std::string temporaryName(const std::string& path, unsigned n) {
 // The files the program itself writes into a folder: ledger data and settings files, the
 // startup file and CSV files. Their temporary files are its own wherever they are found.
 bool isProgramFileName(std::string_view base) {
-    return base.ends_with(".kzd") || base.ends_with("_L") || base == "M_sys" ||
-           base.ends_with(".csv");
+    return base.ends_with(".kzd") || base.ends_with("_L") || base.ends_with("_I") ||
+           base == "M_sys" || base.ends_with(".csv");
 }
 
 bool isRegularFile(const std::string& path) {
@@ -205,13 +205,15 @@ std::string journalText(const std::vector<JournalEntry>& entries) {
 }
 
 // The files a journal of the unit whose first file is first may name: first itself and, for
-// a ledger's data file "name.kzd", its settings file "name_L", both in the journal's folder.
+// a ledger's data file "name.kzd", its settings file "name_L" and its import memory
+// "name_I", all in the journal's folder.
 bool journalMayName(std::string_view first, std::string_view target) {
     constexpr std::string_view kData = ".kzd";
     if (target == first) return true;
     if (!first.ends_with(kData)) return false;
     const std::string_view name = first.substr(0, first.size() - kData.size());
-    return target.size() == name.size() + 2 && target.starts_with(name) && target.ends_with("_L");
+    return target.size() == name.size() + 2 && target.starts_with(name) &&
+           (target.ends_with("_L") || target.ends_with("_I"));
 }
 
 enum class JournalKind { CutShort, Unusable, Complete };

@@ -59,7 +59,7 @@ std::string backupTimeText(const BackupStamp& stamp) {
 LedgerReadResult readBackupPair(const BackupPair& pair) {
     // A backup is a hard link or a copy, never a symbolic link: one found there came from
     // elsewhere and is not followed.
-    return readLedgerFilePair(pair.dataPath, pair.settingsPath, FollowLinks::No);
+    return readLedgerFilePair(pair.dataPath, pair.settingsPath, FollowLinks::No, pair.importPath);
 }
 
 }  // namespace ledger

@@ -92,6 +92,8 @@ std::optional<BackupFile> parseBackupFileName(std::string_view name) {
         file.kind = LedgerFileKind::Data;
     } else if (name.ends_with(kSettingsSuffix)) {
         file.kind = LedgerFileKind::Settings;
+    } else if (name.ends_with(kImportSuffix)) {
+        file.kind = LedgerFileKind::Imports;
     } else {
         return std::nullopt;
     }

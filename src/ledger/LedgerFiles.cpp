@@ -633,6 +633,12 @@ PreparedSave prepareLedgerSave(const LedgerState& m, const std::vector<std::stri
         file.fault = settingsFileFault(m, categories);
         if (!file.fault) file.text = formatLedgerSettingsText(m, categories);
     }
+    if (data && !m.importMemory.empty()) {
+        PreparedFile& file = save.imports.emplace();
+        file.name = m.ledgerName + kImportSuffix;
+        if (m.importMemory.size() > kMaxImportFileBytes) file.fault = kTooLarge;
+        file.text = m.importMemory;
+    }
     return save;
 }
 
@@ -646,6 +652,12 @@ SaveResult writePreparedSave(PreparedSave& save) {
     if (save.settings && !convertFile(*save.settings, kMaxSettingsFileBytes, settingsBytes,
                                       settingsReplaced, refusal))
         return refusal;
+    // The import memory is UTF-8 as it is.
+    std::string importBytes;
+    if (save.imports) {
+        if (save.imports->fault) return refuse(save.imports->name, save.imports->fault);
+        importBytes = std::move(save.imports->text);
+    }
     SaveResult result;
     // A failed save may still have put new files in place (a folder that could not be
     // flushed after the renames): what is on disk then is said too.
@@ -655,11 +667,15 @@ SaveResult writePreparedSave(PreparedSave& save) {
         if (save.settings &&
             readWholeFile(save.settings->name, kMaxSettingsFileBytes) == settingsBytes)
             result.settingsBytes = settingsBytes;
+        if (save.imports && readWholeFile(save.imports->name, kMaxImportFileBytes) == importBytes)
+            result.importBytes = importBytes;
     };
-    if (save.data && save.settings) {
+    if (save.data && (save.settings || save.imports)) {
         result.charactersReplaced = dataReplaced || settingsReplaced;
-        const ReplaceFailure failure =
-            replaceFiles({{save.data->name, dataBytes}, {save.settings->name, settingsBytes}});
+        std::vector<FileReplacement> unit{{save.data->name, dataBytes}};
+        if (save.settings) unit.push_back({save.settings->name, settingsBytes});
+        if (save.imports) unit.push_back({save.imports->name, importBytes});
+        const ReplaceFailure failure = replaceFiles(unit);
         if (!failure.reason.empty()) {
             result.error = FileError{failure.path, 0, failure.reason};
             sayWhatIsOnDisk();
@@ -679,6 +695,7 @@ SaveResult writePreparedSave(PreparedSave& save) {
     }
     if (save.data) result.dataBytes = std::move(dataBytes);
     if (save.settings) result.settingsBytes = std::move(settingsBytes);
+    if (save.imports) result.importBytes = std::move(importBytes);
     return result;
 }
 
@@ -742,11 +759,11 @@ LedgerReadResult readLedgerFiles(const std::string& name) {
         result.error = FileError{dataFile, 0, reason};
         return result;
     }
-    return readLedgerFilePair(dataFile, settingsFile);
+    return readLedgerFilePair(dataFile, settingsFile, FollowLinks::Yes, name + kImportSuffix);
 }
 
 LedgerReadResult readLedgerFilePair(const std::string& dataFile, const std::string& settingsFile,
-                                    FollowLinks links) {
+                                    FollowLinks links, const std::string& importFile) {
     LedgerReadResult result;
     auto contents = std::make_unique<LedgerFileContents>();
     if (!readLedgerFile(dataFile, kMaxDataFileBytes, result.dataBytes, result.error, links))
@@ -761,6 +778,13 @@ LedgerReadResult readLedgerFilePair(const std::string& dataFile, const std::stri
     if (!parseLedgerSettings(result.settingsBytes, *contents, result.error)) {
         result.error.file = settingsFile;
         return result;
+    }
+    // The import memory may come from another computer: never through a link.
+    if (!importFile.empty() && pathExists(importFile)) {
+        if (!readLedgerFile(importFile, kMaxImportFileBytes, result.importBytes, result.error,
+                            FollowLinks::No))
+            return result;
+        contents->importMemory = result.importBytes;
     }
     result.contents = std::move(contents);
     return result;
@@ -794,6 +818,7 @@ void applyContents(LedgerState& m, Contents&& contents) {
     m.lastCategoryIndex =
         static_cast<uint8_t>(contents.categories.empty() ? 0 : contents.categories.size() - 1);
     m.categoryNames = pass(contents.categories);
+    m.importMemory = pass(contents.importMemory);
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ namespace ledger {
 inline constexpr const char* kDataSuffix = ".kzd";
 inline constexpr const char* kSettingsSuffix = "_L";
 inline constexpr const char* kStartupFileName = "M_sys";
+// The import memory beside the two ledger files, written with them as one unit once a
+// statement was imported (see LedgerState::importMemory).
+inline constexpr const char* kImportSuffix = "_I";
 inline constexpr int kDataRecords = 366;
 
 // Files larger than these are refused before they are read, and never written: far
@@ -28,6 +31,7 @@ inline constexpr int kDataRecords = 366;
 // megabytes).
 inline constexpr std::size_t kMaxDataFileBytes = std::size_t{16} << 20;
 inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxImportFileBytes = std::size_t{16} << 20;
 inline constexpr std::size_t kMaxStartupFileBytes = std::size_t{64} << 10;
 // A ledger name is as long as a file name may be (255 bytes) with ".kzd" after it.
 inline constexpr std::size_t kMaxLedgerNameBytes = 255 - 4;
@@ -48,6 +52,7 @@ struct SaveResult {
     // (also after a failure that left the new file in place).
     std::optional<std::string> dataBytes;
     std::optional<std::string> settingsBytes;
+    std::optional<std::string> importBytes;  // when the import memory was written
 };
 
 // Everything the two ledger files hold, read and checked completely.
@@ -66,6 +71,7 @@ struct LedgerFileContents {
     std::string currencyUnit;
     std::array<uint8_t, kRows> favoriteCodes{};
     std::vector<std::string> categories;  // 1..kMaxCategories names, in list order
+    std::string importMemory;  // the import memory file's text; empty when there is none
 };
 
 struct LedgerReadResult {
@@ -73,6 +79,7 @@ struct LedgerReadResult {
     FileError error;
     std::string dataBytes;  // the files as read, for what is known to be on disk
     std::string settingsBytes;
+    std::string importBytes;  // empty when the ledger has no import memory file
 };
 
 struct StartupFile {
@@ -115,6 +122,8 @@ struct PreparedFile {
 struct PreparedSave {
     std::optional<PreparedFile> data;
     std::optional<PreparedFile> settings;
+    // With the data file, when the ledger has an import memory: written in the same unit.
+    std::optional<PreparedFile> imports;
 };
 PreparedSave prepareLedgerSave(const LedgerState& m, const std::vector<std::string>& categories,
                                bool data = true, bool settings = true, std::string memory = {});
@@ -142,12 +151,16 @@ const char* readFailureReason(ReadFailure failure);
 bool readLedgerFile(const std::string& file, std::size_t maxBytes, std::string& bytes,
                     FileError& error, FollowLinks links = FollowLinks::Yes);
 
-// Reads and checks name + ".kzd" and name + "_L", after finishing a save of the two that
+// Reads and checks name + ".kzd" and name + "_L" and, where there is one, reads the import
+// memory name + "_I" (a regular file itself, no link followed; its text is checked by the
+// caller, who knows its format), after finishing a save of the two that
 // was cut off half-way. Nothing in memory is touched.
 LedgerReadResult readLedgerFiles(const std::string& name);
 // The same for a data file and a settings file of any names (a backup pair).
+// importFile: the import memory read with them when it exists (empty: none).
 LedgerReadResult readLedgerFilePair(const std::string& dataFile, const std::string& settingsFile,
-                                    FollowLinks links = FollowLinks::Yes);
+                                    FollowLinks links = FollowLinks::Yes,
+                                    const std::string& importFile = {});
 
 // Puts read files into the block: months 1..12, days 1..daysInMonth(m), the settings,
 // favoriteCodes, ledgerName and lastCategoryIndex. Day 0, month 0, viewMode, rowCount,

@@ -57,6 +57,10 @@ struct LedgerState {
     uint8_t startRowCount = 0;
     uint8_t closingDay = 0;
     std::string ledgerName;
+    // What the statement imports remember (the text of name + "_I", UTF-8: fingerprints,
+    // category rules, column mappings); empty for a ledger that never imported, which has
+    // no such file.
+    std::string importMemory;
     ViewMode viewMode = ViewMode::Day;
     bool dataDirty = false;      // entries or memos changed since the last save
     bool settingsDirty = false;  // settings changed since the last save

@@ -6,6 +6,7 @@ namespace ledger {
 
 namespace {
 
+constexpr std::string_view kImportsMagic = "mirutecho recovery 3\n";  // with the imports
 constexpr std::string_view kMagic = "mirutecho recovery 2\n";
 constexpr std::string_view kFirstMagic = "mirutecho recovery 1\n";  // without a base
 
@@ -49,19 +50,28 @@ void appendBlock(std::string& out, std::string_view key, std::string_view bytes)
 std::string formatRecoveryCopy(const RecoveryCopy& copy) {
     std::string out;
     out.reserve(copy.dataBytes.size() + copy.settingsBytes.size() + copy.baseDataBytes.size() +
-                copy.baseSettingsBytes.size() + copy.folder.size() + copy.ledgerName.size() + 128);
-    out += kMagic;
+                copy.baseSettingsBytes.size() + copy.importBytes.size() +
+                copy.baseImportBytes.size() + copy.folder.size() + copy.ledgerName.size() + 160);
+    // A ledger that never imported is written as the second version, which every version
+    // of the program reads.
+    const bool imports = !copy.importBytes.empty() || !copy.baseImportBytes.empty();
+    out += imports ? kImportsMagic : kMagic;
     appendBlock(out, "folder", copy.folder);
     appendBlock(out, "name", copy.ledgerName);
     appendBlock(out, "data", copy.dataBytes);
     appendBlock(out, "settings", copy.settingsBytes);
     appendBlock(out, "base-data", copy.baseDataBytes);
     appendBlock(out, "base-settings", copy.baseSettingsBytes);
+    if (imports) {
+        appendBlock(out, "imports", copy.importBytes);
+        appendBlock(out, "base-imports", copy.baseImportBytes);
+    }
     return out;
 }
 
 std::optional<RecoveryCopy> parseRecoveryCopy(std::string_view bytes) {
-    const bool withBase = bytes.substr(0, kMagic.size()) == kMagic;
+    const bool withImports = bytes.substr(0, kImportsMagic.size()) == kImportsMagic;
+    const bool withBase = withImports || bytes.substr(0, kMagic.size()) == kMagic;
     if (!withBase && bytes.substr(0, kFirstMagic.size()) != kFirstMagic) return std::nullopt;
     std::string_view rest = bytes.substr(kMagic.size());
     constexpr std::size_t kMaxPathBytes = 4096;
@@ -76,19 +86,29 @@ std::optional<RecoveryCopy> parseRecoveryCopy(std::string_view bytes) {
         baseSettings =
             baseData ? takeBlock(rest, "base-settings", kMaxSettingsFileBytes) : std::nullopt;
     }
-    if (!settings || !baseSettings || !rest.empty()) return std::nullopt;
-    return RecoveryCopy{std::string(*folder),   std::string(*name),     std::string(*data),
-                        std::string(*settings), std::string(*baseData), std::string(*baseSettings)};
+    std::optional<std::string_view> imports = std::string_view();
+    std::optional<std::string_view> baseImports = std::string_view();
+    if (withImports) {
+        imports = baseSettings ? takeBlock(rest, "imports", kMaxImportFileBytes) : std::nullopt;
+        baseImports = imports ? takeBlock(rest, "base-imports", kMaxImportFileBytes) : std::nullopt;
+    }
+    if (!settings || !baseSettings || !baseImports || !rest.empty()) return std::nullopt;
+    return RecoveryCopy{std::string(*folder),   std::string(*name),
+                        std::string(*data),     std::string(*settings),
+                        std::string(*baseData), std::string(*baseSettings),
+                        std::string(*imports),  std::string(*baseImports)};
 }
 
 RecoveryCopy recoveryCopyOf(const LedgerState& m, const std::string& folder, std::string baseData,
-                            std::string baseSettings) {
+                            std::string baseSettings, std::string baseImports) {
     return RecoveryCopy{folder,
                         m.ledgerName,
                         formatLedgerData(m),
                         formatLedgerSettings(m, m.categoryNames),
                         std::move(baseData),
-                        std::move(baseSettings)};
+                        std::move(baseSettings),
+                        m.importMemory,
+                        std::move(baseImports)};
 }
 
 LedgerReadResult readRecoveryCopy(const RecoveryCopy& copy) {
@@ -102,6 +122,8 @@ LedgerReadResult readRecoveryCopy(const RecoveryCopy& copy) {
         result.error.file = copy.ledgerName + kSettingsSuffix;
         return result;
     }
+    contents->importMemory = copy.importBytes;
+    result.importBytes = copy.importBytes;
     result.contents = std::move(contents);
     return result;
 }

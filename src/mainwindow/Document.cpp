@@ -85,6 +85,8 @@ bool MainWindow::mergeConflictCopy(const std::string& copyFile, const QString& k
                     this);
 }
 
+std::optional<ImportChoice> MainWindow::chooseImport(const ImportRequest&) { return std::nullopt; }
+
 bool MainWindow::restoreRecoveryCopy() {
     return askYesNo(document::kRecoveryQuestion, document::kRecoveryTitle, this);
 }

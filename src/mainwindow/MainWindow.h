@@ -309,6 +309,7 @@ class MainWindow : public QMainWindow, public DocumentPrompts {
         const ledger::LedgerFileContents& theirs) override;
     bool mergeConflictCopy(const std::string& copyFile, const QString& keptIn) override;
     bool restoreRecoveryCopy() override;
+    std::optional<ImportChoice> chooseImport(const ImportRequest& request) override;
     void tell(const QString& text, const QString& title, Tone tone) override;
 
     // --- Restoring a backup ---

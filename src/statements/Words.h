@@ -62,4 +62,11 @@ inline constexpr std::string_view kAmountTooLarge =
     "16,777,216円を超える金額は正確に記録できません: ";
 inline constexpr std::string_view kTooFewColumns = "列が足りません（見出しより少ない）";
 
+// Why the import memory beside a ledger (name_I) cannot be read.
+inline constexpr std::string_view kMemoryNotFormat = "取り込みの記録の形式ではありません";
+inline constexpr std::string_view kMemoryNoSection = "区切りの行（件数）がありません: ";
+inline constexpr std::string_view kMemoryCut = "記録が途中で切れています";
+inline constexpr std::string_view kMemoryBadLine = "記録として読めない行です";
+inline constexpr std::string_view kMemoryExtra = "記録の後に余分な行があります";
+
 }  // namespace statements::words

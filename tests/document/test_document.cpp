@@ -44,6 +44,24 @@ struct ScriptedPrompts : DocumentPrompts {
     }
     bool mergeConflictCopy(const std::string&, const QString&) override { return answer("copy"); }
     bool restoreRecoveryCopy() override { return answer("recovery"); }
+    // The import window: what the test's function chooses; every readable transaction to
+    // import, to its category or else the first, when the test gives none.
+    std::function<std::optional<ImportChoice>(const ImportRequest&)> importChoice =
+        [](const ImportRequest& request) {
+            ImportChoice choice;
+            choice.rules = request.memory.rules;
+            choice.mappings = request.memory.mappings;
+            for (const statements::Transaction& t : request.statement.transactions) {
+                if (t.state != statements::RowState::Import) continue;
+                choice.transactions.push_back(
+                    {t.date, t.category > 0 ? t.category : 1, t.amount, t.fingerprint});
+            }
+            return std::optional<ImportChoice>(choice);
+        };
+    std::optional<ImportChoice> chooseImport(const ImportRequest& request) override {
+        asked.append(QStringLiteral("import %1").arg(request.statement.transactions.size()));
+        return importChoice(request);
+    }
     void tell(const QString& text, const QString&, Tone) override { told.append(text); }
 };
 
