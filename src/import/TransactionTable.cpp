@@ -97,6 +97,10 @@ QVariant TransactionModel::data(const QModelIndex& index, int role) const {
                     return stateText(row);
             }
             return {};
+        case Qt::ToolTipRole:  // a long reason or description shown whole
+            if (index.column() == State || index.column() == Description)
+                return data(index, Qt::DisplayRole);
+            return {};
         case Qt::EditRole:
             if (index.column() == Category) return t.category;
             return data(index, Qt::DisplayRole);
