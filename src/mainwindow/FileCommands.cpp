@@ -126,7 +126,7 @@ bool saveFiles(MainWindow& f, Saving& saving, bool data, bool settings) {
             ledger::prepareLedgerSave(copy, copy.categoryNames, data, settings, std::move(memory));
         saved = ledger::writePreparedSave(prepared);
     });
-    if (prepared.data) f.fileText = std::move(prepared.data->text);
+    if (prepared.data) f.fileText = std::move(prepared.data->bytes);
     ledger::finishLedgerSave(f.state, saved);
     if (saved.dataBytes || saved.settingsBytes) f.rememberWritten(saved);
     f.tellSetAsideJournals();
