@@ -2,6 +2,7 @@
 // is its working directory: `mirutecho [--folder DIR]`, or `mirutecho PATH/NAME.kzd` to open
 // that ledger in its folder.
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <future>
 #include <optional>
@@ -116,6 +117,12 @@ int main(int argc, char** argv) {
     window.followDiskChanges();
     window.startUp(givenLedger, &*entered.files);
     if (sessionEnded()) return 0;
+    // A statement given with --import goes into the ledger the start opened, once the
+    // window is shown.
+    if (commandLine.importFile)
+        QTimer::singleShot(0, &window, [&window, file = *commandLine.importFile] {
+            window.importStatementFile(file);
+        });
 #ifdef MIRUTE_FIRST_PAINT_PROBE
     FirstPaint probe;
     window.installEventFilter(&probe);

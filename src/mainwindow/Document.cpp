@@ -7,9 +7,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
+#include "calendar/MonthView.h"
 #include "conflicts/ConflictWindow.h"
 #include "document/DocumentTexts.h"
 #include "document/LedgerDocument.h"
@@ -20,6 +22,7 @@
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
 #include "memo/MemoWindow.h"
+#include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SessionEnd.h"
@@ -54,6 +57,8 @@ void MainWindow::makeDocument() {
     connect(document, &LedgerDocument::notice, this, &MainWindow::showDiskNotice);
     connect(document, &LedgerDocument::busy, this, &MainWindow::showBusy);
     connect(document, &LedgerDocument::notBusy, this, &MainWindow::hideBusy);
+    connect(document, &LedgerDocument::busyProgress, this, &MainWindow::showBusyProgress);
+    document->ledgerYear = [this] { return calendar::ledgerYear(state, platform::today()); };
     connect(document, &LedgerDocument::saveFailed, this, &MainWindow::showSaveFailure);
     connect(document, &LedgerDocument::sessionEnded, this, &QWidget::close);
     // An open calendar follows every change of the ledger and of the typing shown.
@@ -84,8 +89,6 @@ bool MainWindow::mergeConflictCopy(const std::string& copyFile, const QString& k
     return askYesNo(document::kCopyFound.arg(fromUtf8(copyFile), keptIn), document::kCopyFoundTitle,
                     this);
 }
-
-std::optional<ImportChoice> MainWindow::chooseImport(const ImportRequest&) { return std::nullopt; }
 
 bool MainWindow::restoreRecoveryCopy() {
     return askYesNo(document::kRecoveryQuestion, document::kRecoveryTitle, this);
@@ -263,7 +266,23 @@ void MainWindow::showBusy(const QString& text) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
+void MainWindow::showBusyProgress(int percent) {
+    if (busyNotice == nullptr || !busyNotice->isVisible()) return;
+    if (busyProgressBar == nullptr) {
+        busyProgressBar = new QProgressBar(busyNotice);
+        busyProgressBar->setObjectName(QStringLiteral("busyProgress"));
+        busyProgressBar->setRange(0, 100);
+        busyProgressBar->setTextVisible(false);
+    }
+    const QRect area = busyNotice->rect();
+    busyProgressBar->setGeometry(area.left() + area.width() / 10, area.bottom() - area.height() / 4,
+                                 area.width() * 8 / 10, area.height() / 6);
+    busyProgressBar->setValue(percent);
+    busyProgressBar->show();
+}
+
 void MainWindow::hideBusy() {
+    if (busyProgressBar != nullptr) busyProgressBar->hide();
     busyNotice->hide();
     QApplication::restoreOverrideCursor();
 }

@@ -153,6 +153,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildWindow() {
     auto* client = named(new QWidget(this), QStringLiteral("client"));
     setCentralWidget(client);
+    setAcceptDrops(true);  // a statement file dropped on the window is imported
 
     // Date line: "←", the box, its unit, "→" for the month, and again for the day.
     auto dateHalf = [this, client](int left, int first, const QString& box, const QString& label,
@@ -444,6 +445,8 @@ void MainWindow::buildMenus() {
     quitAction = item(fileMenu, QStringLiteral("end"), mainwindow::kQuit, true);
     yearToolsSeparator = separator(fileMenu, QStringLiteral("yearToolsSeparator"));
     exportCsvAction = item(fileMenu, QStringLiteral("exportCsv"), mainwindow::kExportCsv, false);
+    importStatementAction =
+        item(fileMenu, QStringLiteral("importStatement"), mainwindow::kImportStatement, false);
     nextYearAction = item(fileMenu, QStringLiteral("nextYearLedger"), mainwindow::kNextYear, false);
     printSeparator = separator(fileMenu, QStringLiteral("printSeparator"));
     printAction = item(fileMenu, QStringLiteral("printMonth"), mainwindow::kPrint, false);
@@ -502,6 +505,7 @@ void MainWindow::buildMenus() {
     nextMonthAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     todayAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
     memoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    importStatementAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     // F10 opens the first menu, as in the desktop's own programs; a lone Alt puts the focus
     // on the menu bar (its style below).
     firstMenuAction = new QAction(this);
@@ -518,6 +522,7 @@ void MainWindow::buildMenus() {
     connect(saveAction, &QAction::triggered, this, [this] { saveLedger(); });
     connect(quitAction, &QAction::triggered, this, [this] { quit(); });
     connect(exportCsvAction, &QAction::triggered, this, [this] { exportYearCsv(); });
+    connect(importStatementAction, &QAction::triggered, this, [this] { importStatement(); });
     connect(nextYearAction, &QAction::triggered, this, [this] { startNextYear(); });
     connect(printAction, &QAction::triggered, this, [this] { printMonths(); });
     connect(exportPdfAction, &QAction::triggered, this, [this] { exportMonthPdf(); });

@@ -23,6 +23,9 @@
 #include "platform/WindowPlaces.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QProgressBar;
 class QContextMenuEvent;
 class QKeyEvent;
 class QCheckBox;
@@ -110,27 +113,28 @@ class MainWindow : public QMainWindow, public DocumentPrompts {
     QPushButton* rangeCloseButton = nullptr;  // "Command10"
 
     // Menus and their entries.
-    QMenu* fileMenu = nullptr;                   // "menu00": メニュー
-    QAction* newLedgerAction = nullptr;          // "menu1"
-    QAction* openAction = nullptr;               // "menu4"
-    QAction* separatorBeforeSave = nullptr;      // "haihun1"
-    QAction* saveAction = nullptr;               // "menu3"
-    QAction* separatorBeforeQuit = nullptr;      // "haihun2"
-    QAction* quitAction = nullptr;               // "end"
-    QAction* yearToolsSeparator = nullptr;       // "yearToolsSeparator"
-    QAction* exportCsvAction = nullptr;          // "exportCsv": CSVに書き出す
-    QAction* nextYearAction = nullptr;           // "nextYearLedger": 次の年の家計簿
-    QAction* printSeparator = nullptr;           // "printSeparator"
-    QAction* printAction = nullptr;              // "printMonth": 印刷
-    QAction* exportPdfAction = nullptr;          // "exportPdf": PDFに書き出す
-    QAction* restoreSeparator = nullptr;         // "restoreSeparator"
-    QAction* restoreAction = nullptr;            // "restoreBackup": 以前の状態に戻す
-    QMenu* settingsMenu = nullptr;               // "menu01": 設定
-    QAction* generalSettingsAction = nullptr;    // "menu6"
-    QAction* favoriteRowsAction = nullptr;       // "menu7"
-    QMenu* summaryMenu = nullptr;                // "menu02": 集計
-    QAction* monthSummaryAction = nullptr;       // "menu2"
-    QAction* yearSummaryAction = nullptr;        // "menu5"
+    QMenu* fileMenu = nullptr;                 // "menu00": メニュー
+    QAction* newLedgerAction = nullptr;        // "menu1"
+    QAction* openAction = nullptr;             // "menu4"
+    QAction* separatorBeforeSave = nullptr;    // "haihun1"
+    QAction* saveAction = nullptr;             // "menu3"
+    QAction* separatorBeforeQuit = nullptr;    // "haihun2"
+    QAction* quitAction = nullptr;             // "end"
+    QAction* yearToolsSeparator = nullptr;     // "yearToolsSeparator"
+    QAction* exportCsvAction = nullptr;        // "exportCsv": CSVに書き出す
+    QAction* importStatementAction = nullptr;  // "importStatement": 明細を取り込む (Ctrl+I)
+    QAction* nextYearAction = nullptr;         // "nextYearLedger": 次の年の家計簿
+    QAction* printSeparator = nullptr;         // "printSeparator"
+    QAction* printAction = nullptr;            // "printMonth": 印刷
+    QAction* exportPdfAction = nullptr;        // "exportPdf": PDFに書き出す
+    QAction* restoreSeparator = nullptr;       // "restoreSeparator"
+    QAction* restoreAction = nullptr;          // "restoreBackup": 以前の状態に戻す
+    QMenu* settingsMenu = nullptr;             // "menu01": 設定
+    QAction* generalSettingsAction = nullptr;  // "menu6"
+    QAction* favoriteRowsAction = nullptr;     // "menu7"
+    QMenu* summaryMenu = nullptr;              // "menu02": 集計
+    QAction* monthSummaryAction = nullptr;     // "menu2"
+    QAction* yearSummaryAction = nullptr;      // "menu5"
     QAction* closingDaySummaryAction = nullptr;  // "menu8"
     QAction* dateRangeSummaryAction = nullptr;   // "menu9"
     QAction* chartSeparator = nullptr;           // "chartSeparator"
@@ -247,6 +251,12 @@ class MainWindow : public QMainWindow, public DocumentPrompts {
     // --- The year for spreadsheets, next year's ledger ---
     void exportYearCsv();  // asks where, then writes every entry of the year as CSV
     void startNextYear();  // a new ledger for next year with this one's categories and settings
+
+    // --- Statements imported (ImportStatement.cpp) ---
+    void importStatement();  // 明細を取り込む: the file asked, then imported
+    // A statement file (chosen, dropped, given with --import) into the open ledger; without
+    // one, a message says a ledger has to be opened first.
+    void importStatementFile(const QString& path);
     // Why a name cannot name a new ledger (empty, forbidden characters, taken, too long for
     // the file system); empty when it can.
     QString newLedgerNameProblem(const QString& name) const;
@@ -289,6 +299,8 @@ class MainWindow : public QMainWindow, public DocumentPrompts {
     void quit();
     bool mayClose();               // true when the window may close
     QLabel* busyNotice = nullptr;  // "busyNotice", created at its first showing
+    // "busyProgress": how far a long reading is, on busyNotice (a statement read)
+    QProgressBar* busyProgressBar = nullptr;
 
     // --- The document shown (Document.cpp) ---
     // Keeps a recovery copy while the ledger has unsaved changes, and ends the program
@@ -368,6 +380,9 @@ class MainWindow : public QMainWindow, public DocumentPrompts {
 
   protected:
     void changeEvent(QEvent* event) override;
+    // A statement file dropped on the window is imported (local files only).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -404,6 +419,7 @@ class MainWindow : public QMainWindow, public DocumentPrompts {
     void clearForAnotherLedger();  // the rows and category box emptied, five rows left
     void showDiskNotice(const QString& text);
     void showBusy(const QString& text);  // busyNotice and the wait cursor
+    void showBusyProgress(int percent);  // busyProgress under busyNotice
     void hideBusy();
     void resumeSummary(ShownSummary summary);  // the summary shown before, summed again
 };

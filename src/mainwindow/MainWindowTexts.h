@@ -67,6 +67,13 @@ inline const QString kHelpFile = QStringLiteral("ヘルプファイル");
 inline const QString kVersionInfo = QStringLiteral("バージョン情報");
 inline const QString kShowChart = QStringLiteral("グラフで見る");
 inline const QString kExportCsv = QStringLiteral("CSVに書き出す");
+inline const QString kImportStatement = QStringLiteral("明細を取り込む");
+// The file dialog of 明細を取り込む.
+inline const QString kImportDialogTitle = QStringLiteral("明細を取り込む");
+inline const QString kImportFilter = QStringLiteral(
+    "明細 (*.csv *.tsv *.txt *.ofx *.qfx *.qif *.CSV *.TSV *.TXT *.OFX *.QFX *.QIF);;"
+    "CSV (*.csv *.CSV);;TSV (*.tsv *.txt *.TSV *.TXT);;OFX/QFX (*.ofx *.qfx *.OFX *.QFX);;"
+    "QIF (*.qif *.QIF);;すべてのファイル (*)");
 inline const QString kNextYear = QStringLiteral("次の年の家計簿");
 inline const QString kRestoreBackup = QStringLiteral("以前の状態に戻す");
 inline const QString kShowCalendar = QStringLiteral("カレンダーで見る");

@@ -80,7 +80,8 @@ void MainWindow::updateTotalCaption() {
 void MainWindow::enableLedgerMenus(LedgerStart start) {
     for (QAction* a :
          {newLedgerAction, monthSummaryAction, saveAction, yearSummaryAction, generalSettingsAction,
-          favoriteRowsAction, dateRangeSummaryAction, exportCsvAction, nextYearAction,
+          favoriteRowsAction, dateRangeSummaryAction, exportCsvAction, importStatementAction,
+          nextYearAction,
           calendarAction, printAction, exportPdfAction, restoreAction}) {
         a->setEnabled(true);
     }

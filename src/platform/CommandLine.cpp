@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 #include <cstring>
@@ -139,6 +140,11 @@ CommandLine parseCommandLine(int argc, char** argv) {
         QStringLiteral("家計簿のフォルダ（なければ作る）。省略時は %1").arg(defaultLedgerFolder()),
         QStringLiteral("DIR"));
     parser.addOption(folder);
+    const QCommandLineOption importOption(
+        QStringLiteral("import"),
+        QStringLiteral("開いた家計簿に明細（CSV、TSV、OFX/QFX、QIF）を取り込む。"),
+        QStringLiteral("FILE"));
+    parser.addOption(importOption);
     parser.addPositionalArgument(
         QStringLiteral("FILE.kzd"),
         QStringLiteral("開く家計簿のファイル。そのフォルダが家計簿のフォルダになる。"),
@@ -176,6 +182,17 @@ CommandLine parseCommandLine(int argc, char** argv) {
               QStringLiteral("家計簿のファイルと --folder は一緒に指定できません。\n") + usage());
         result.exitCode = 2;
         return result;
+    }
+    if (parser.isSet(importOption)) {
+        const std::optional<QByteArray> given = lastValue(argc, argv, "import");
+        const QString file = given ? QFile::decodeName(*given) : parser.value(importOption);
+        if (file.isEmpty()) {
+            print(stderr,
+                  QStringLiteral("--import に明細のファイルを指定してください。\n") + usage());
+            result.exitCode = 2;
+            return result;
+        }
+        result.importFile = QFileInfo(file).absoluteFilePath();
     }
     if (!files.isEmpty()) {
         takeLedgerFile(argumentBytes(argc, argv, files.first()), result);

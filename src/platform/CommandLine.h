@@ -1,5 +1,6 @@
 // The program's command line, `mirutecho [--folder DIR]` or `mirutecho PATH/NAME.kzd` (as
-// the desktop opens a ledger file), and the check that there is a display to show the
+// the desktop opens a ledger file), either with `--import FILE` (a statement imported into
+// the ledger the start opens), and the check that there is a display to show the
 // window on.
 #pragma once
 
@@ -23,6 +24,9 @@ struct CommandLine {
     // False when the folder is that of a ledger file given, other than the default ledger
     // folder: a folder of the user's documents, which gets no help file.
     bool programsOwnFolder = true;
+    // --import: the statement file to import once the start's ledger is open, made absolute
+    // against the folder the program was started in (it then moves to the ledger folder).
+    std::optional<QString> importFile;
     int exitCode = -1;  // 0 or more: the program ends with it (help, version, usage error)
 };
 

@@ -39,6 +39,15 @@ QString askSaveFileName(QWidget* parent, const QString& title, const QString& su
     return QFileDialog::getSaveFileName(parent, title, suggestedPath, filter);
 }
 
+QString askOpenFileName(QWidget* parent, const QString& title, const QString& folder,
+                        const QString& filter) {
+    if (testState().on) {
+        QString answer;
+        return takeAnswer({title, filter, folder}, answer) ? answer : QString();
+    }
+    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+}
+
 QString askText(QWidget* parent, const QString& title, const QString& label,
                 const QString& suggested, bool* ok) {
     if (testState().on) {

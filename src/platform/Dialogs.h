@@ -13,13 +13,17 @@ namespace platform {
 QString askSaveFileName(QWidget* parent, const QString& title, const QString& suggestedPath,
                         const QString& filter);
 
+// Qt's open dialog starting in folder, for an existing file; empty when the user cancels.
+QString askOpenFileName(QWidget* parent, const QString& title, const QString& folder,
+                        const QString& filter);
+
 // A one-line text box with OK and キャンセル; *ok is false when the user cancels.
 QString askText(QWidget* parent, const QString& title, const QString& label,
                 const QString& suggested, bool* ok);
 
 struct AskedQuestion {
     QString title;
-    QString label;      // the save dialog's filter, or the text box's label
+    QString label;      // the file dialog's filter, or the text box's label
     QString suggested;  // the suggested path or text
 };
 

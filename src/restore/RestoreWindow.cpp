@@ -54,7 +54,11 @@ RestoreWindow::RestoreWindow(std::vector<ledger::BackupPair> pairs,
 
     for (const ledger::BackupPair& pair : backups) {
         auto* item = new QTreeWidgetItem(backupList);
-        item->setText(restore::When, fromUtf8(ledger::backupTimeText(pair.stamp)));
+        // A state kept for a reason says it: 「…（取り込み前）」.
+        QString when = fromUtf8(ledger::backupTimeText(pair.stamp));
+        if (!pair.note.empty())
+            when += restore::kNoteOpen + fromUtf8(pair.note) + restore::kNoteClose;
+        item->setText(restore::When, when);
         const ledger::LedgerReadResult read = ledger::readBackupPair(pair);
         if (read.contents) {
             const ledger::YearTables year = ledger::yearTables(*read.contents);

@@ -28,6 +28,9 @@ inline const QString kNoBackups = QStringLiteral("この家計簿の以前の状
 // Above the list: the present state's total, to set beside the backups' totals.
 inline const QString kPresentTotal = QStringLiteral("今の状態：一年の合計 %1");
 inline const QString kWhenColumn = QStringLiteral("日時");
+// Around a backup's note after its time: 「2026-12-25 03:15:00（取り込み前）」.
+inline const QString kNoteOpen = QStringLiteral("（");
+inline const QString kNoteClose = QStringLiteral("）");
 inline const QString kTotalColumn = QStringLiteral("一年の合計");
 inline const QString kDifferingColumn = QStringLiteral("今と違う日");
 inline const QString kDays = QStringLiteral("%1日");

@@ -188,10 +188,10 @@ void TestStartup::layoutAsDesigned() {
     QMenu* fileMenu = f.control<QMenu>("menu00");
     QStringList names;
     for (QAction* a : fileMenu->actions()) names << a->objectName();
-    QCOMPARE(names,
-             QStringList({"menu1", "menu4", "haihun1", "menu3", "haihun2", "end",
-                          "yearToolsSeparator", "exportCsv", "nextYearLedger", "printSeparator",
-                          "printMonth", "exportPdf", "restoreSeparator", "restoreBackup"}));
+    QCOMPARE(names, QStringList({"menu1", "menu4", "haihun1", "menu3", "haihun2", "end",
+                                 "yearToolsSeparator", "exportCsv", "importStatement",
+                                 "nextYearLedger", "printSeparator", "printMonth", "exportPdf",
+                                 "restoreSeparator", "restoreBackup"}));
     QCOMPARE(f.control<QMenu>("menu02")->title(), QStringLiteral("集計"));
     QCOMPARE(f.action("menu8")->text(), QStringLiteral("〆日で集計"));
     QVERIFY(f.action("haihun3")->isSeparator());

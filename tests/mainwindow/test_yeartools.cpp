@@ -76,13 +76,13 @@ class TestYearTools : public QObject {
         MainWindowFixture f;
         f.start();
         const QList<QAction*> actions = f.control<QMenu>("menu00")->actions();
-        QCOMPARE(actions.size(), 14);  // the month's printing and the restore entry follow
+        QCOMPARE(actions.size(), 15);  // the month's printing and the restore entry follow
         QCOMPARE(actions.at(5)->objectName(), QStringLiteral("end"));
         QVERIFY(actions.at(6)->isSeparator());
         QCOMPARE(actions.at(7)->text(), QStringLiteral("CSVに書き出す"));
-        QCOMPARE(actions.at(8)->text(), QStringLiteral("次の年の家計簿"));
-        QVERIFY(!actions.at(7)->isEnabled());  // until a ledger is loaded
-        QVERIFY(!actions.at(8)->isEnabled());
+        QCOMPARE(actions.at(8)->text(), QStringLiteral("明細を取り込む"));
+        QCOMPARE(actions.at(9)->text(), QStringLiteral("次の年の家計簿"));
+        for (int i = 7; i <= 9; ++i) QVERIFY(!actions.at(i)->isEnabled());  // until a ledger
     }
 
     void csvOfTheYearWithWhatIsTyped() {
