@@ -163,6 +163,48 @@ class TestSaveUnit : public QObject {
         QCOMPARE(hiddenFiles(), QStringList());  // no journal, no temporary file
     }
 
+    // A ledger with an import memory saves three files as one unit: a save killed before or
+    // after its journal leaves the three of one generation, never the days of one save and
+    // the fingerprints of another; the journal of the unit may name name_I.
+    void importMemoryIsPartOfTheUnit_data() {
+        QTest::addColumn<int>("temporaries");  // killed before the journal, or
+        QTest::addColumn<int>("renames");      // after it, with this many files in place
+        QTest::newRow("two of three written") << 2 << -1;
+        QTest::newRow("journal, none renamed") << -1 << 0;
+        QTest::newRow("import memory renamed") << -1 << 1;
+        QTest::newRow("two renamed") << -1 << 2;
+    }
+    void importMemoryIsPartOfTheUnit() {
+        QFETCH(int, temporaries);
+        QFETCH(int, renames);
+        const auto save = [](int g) {
+            auto m = freshLedger();
+            std::vector<std::string> categories;
+            setGeneration(*m, g, categories);
+            m->importMemory = "imports g" + std::to_string(g) + "\n";
+            return saveLedgerFiles(*m, categories);
+        };
+        QVERIFY(save(1).ok);
+        QCOMPARE(fileBytes("household_I"), QByteArray("imports g1\n"));
+        const pid_t child = fork();
+        if (child == 0) {
+            if (temporaries >= 0) testing::killAfterTemporaries(temporaries);
+            if (renames >= 0) testing::killAfterRenames(renames);
+            save(2);
+            _exit(0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const int expected = renames >= 0 ? 2 : 1;  // decided once the journal is on disk
+        QCOMPARE(generationOnDisk(), expected);
+        const LedgerReadResult read = readLedgerFiles("household");
+        QCOMPARE(read.importBytes, "imports g" + std::to_string(expected) + "\n");
+        QCOMPARE(read.contents->importMemory, read.importBytes);
+        QCOMPARE(setAsideJournals(), QStringList());
+        if (renames >= 0) QCOMPARE(hiddenFiles(), QStringList());  // the journal finished
+    }
+
     // Saves killed at random moments, again and again: what the next start reads is always
     // one whole save, never the data of one and the settings of another.
     void randomKillsNeverLeaveAMixedPair() {
