@@ -4,6 +4,7 @@
 
 #include "StatementTesting.h"
 #include "statements/Fingerprints.h"
+#include "statements/ImportMemory.h"
 #include "statements/Mapping.h"
 #include "statements/Words.h"
 
@@ -284,6 +285,84 @@ class TestReimport : public QObject {
         QVERIFY(!incomplete.ok);
         QVERIFY(incomplete.needsMapping);
         QCOMPARE(q(incomplete.problem), q(words::kMappingIncomplete));
+    }
+
+    // The memory beside the ledger (name_I): its three parts read back as written, an
+    // empty memory too; a damaged file is refused with the line, and nothing of it is kept.
+    void importMemoryReadsBackOrNames_data() {
+        QTest::addColumn<QString>("change");  // how the written text is damaged
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("as written") << ""
+                                    << "";
+        QTest::newRow("other format") << "first line"
+                                      << "1行目: 取り込みの記録の形式ではありません";
+        QTest::newRow("cut short") << "cut"
+                                   << "行目: 記録が途中で切れています";
+        QTest::newRow("bad fingerprint") << "fingerprint"
+                                         << "4行目: 記録として読めない行です";
+        QTest::newRow("extra line") << "extra"
+                                    << "行目: 記録の後に余分な行があります";
+    }
+    void importMemoryReadsBackOrNames() {
+        QFETCH(QString, change);
+        QFETCH(QString, problem);
+        ImportMemory memory;
+        memory.fingerprints.items = {fingerprintOf("card", {2026, 3, 5}, 450, "カフェ", 1),
+                                     fingerprintOf("card", {2026, 3, 6}, 1980, "書店", 1)};
+        memory.rules.fileCategories = {{"食料品", "食費"}};
+        memory.rules.descriptions = {{TextMatch::StartsWith, "セブン", "食費"}};
+        ColumnMapping mapping;
+        mapping.date = 0;
+        mapping.amount = 2;
+        memory.mappings.remember("shape\t3", mapping);
+        std::string text = formatImportMemory(memory);
+        if (change == "first line") text.replace(0, text.find('\n'), "mirutecho imports 9");
+        if (change == "cut") text.resize(text.size() - 10);
+        if (change == "fingerprint") {
+            const std::size_t second = text.find('\n', text.find('\n', text.find('\n') + 1) + 1);
+            text.insert(second + 1, "no tab here\n");
+        }
+        if (change == "extra") text += "more\n";
+        ImportMemory read;
+        std::string why;
+        QCOMPARE(parseImportMemory(text, read, why), problem.isEmpty());
+        if (problem.isEmpty()) {
+            QCOMPARE(read, memory);
+            QCOMPARE(why, std::string());
+            QVERIFY(parseImportMemory(formatImportMemory({}), read, why) && read.empty());
+        } else {
+            QVERIFY2(q(why).endsWith(problem), why.c_str());
+            QVERIFY(read.empty());
+        }
+    }
+
+    // Two computers' memories: every fingerprint of either; a rule or mapping by its key,
+    // this side's where both have one, the other's new keys after this side's.
+    void importMemoriesMerge() {
+        ImportMemory mine, theirs;
+        mine.fingerprints.items = {"a", "b"};
+        theirs.fingerprints.items = {"b", "c"};
+        mine.rules.fileCategories = {{"食料品", "食費"}};
+        theirs.rules.fileCategories = {{"食料品", "光熱費"}, {"電気", "光熱費"}};
+        mine.rules.descriptions = {{TextMatch::Contains, "セブン", "食費"}};
+        theirs.rules.descriptions = {{TextMatch::Contains, "セブン", "光熱費"},
+                                     {TextMatch::StartsWith, "セブン", "光熱費"}};
+        ColumnMapping one, two;
+        one.date = 0;
+        two.date = 1;
+        mine.mappings.remember("k1", one);
+        theirs.mappings.remember("k1", two);
+        theirs.mappings.remember("k2", two);
+        const ImportMemory merged = mergeImportMemory(mine, theirs);
+        QCOMPARE(merged.fingerprints.items, (std::set<std::string>{"a", "b", "c"}));
+        QCOMPARE(merged.rules.fileCategories,
+                 (std::vector<CategoryMapping>{{"食料品", "食費"}, {"電気", "光熱費"}}));
+        QCOMPARE(merged.rules.descriptions,
+                 (std::vector<DescriptionRule>{{TextMatch::Contains, "セブン", "食費"},
+                                               {TextMatch::StartsWith, "セブン", "光熱費"}}));
+        QCOMPARE(merged.mappings.entries.size(), std::size_t{2});
+        QCOMPARE(*merged.mappings.find("k1"), one);
+        QCOMPARE(*merged.mappings.find("k2"), two);
     }
 };
 
