@@ -81,6 +81,9 @@ bool LedgerDocument::importStatement(const QString& path) {
     const std::optional<ImportChoice> choice = prompts.chooseImport(
         ImportRequest{QFileInfo(path).fileName(), bytes, statement, year, categories, memory});
     if (!choice || ending) return false;
+    if (choice->transactions.empty() && choice->rules == memory.rules &&
+        choice->mappings == memory.mappings)
+        return false;  // nothing to add, nothing learnt: no backup, nothing unsaved
 
     // The state before it is kept first, so that 以前の状態に戻す undoes the import.
     storeShownDay();

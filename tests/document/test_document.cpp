@@ -10,8 +10,11 @@
 #include "document/LedgerDocument.h"
 #include "document/RecoveryKeeper.h"
 #include "ledger/AtomicFile.h"
+#include "ledger/BackupContents.h"
 #include "ledger/Backups.h"
+#include "ledger/Cp932.h"
 #include "ledger/LedgerFiles.h"
+#include "ledger/Recovery.h"
 #include "ledger/WorkingFolder.h"
 #include "platform/RecoveryFiles.h"
 
@@ -100,6 +103,29 @@ float amountOnDisk(int month, int day) {
     return read.itemAmounts[month][day][1];
 }
 
+// A card statement of these lines ("2026/03/05,カフェ,450"), in Shift-JIS as cards write it.
+QString writeStatement(const QString& name, const std::vector<std::string>& lines) {
+    std::string text = "利用日,利用店名・商品名,利用者,支払方法,利用金額\r\n";
+    for (const std::string& line : lines) {
+        const std::size_t first = line.find(','), second = line.find(',', first + 1);
+        text += line.substr(0, second) + ",本人,1回払い," + line.substr(second + 1) + "\r\n";
+    }
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(name));
+    file.write(QByteArray::fromStdString(ledger::utf8ToCp932(text)));
+    return QDir::current().absoluteFilePath(name);
+}
+
+const std::vector<std::string> kMarch = {"2026/03/05,カフェ,450", "2026/03/05,カフェ,450",
+                                         "2026/03/06,書店,\"1,980\""};
+
+statements::ImportMemory memoryOf(const std::string& text) {
+    statements::ImportMemory memory;
+    std::string problem;
+    if (!statements::parseImportMemory(text, memory, problem)) qFatal("%s", problem.c_str());
+    return memory;
+}
+
 // A document on the ledger "household" in a fresh folder, following its files.
 struct Opened {
     WorkingFolder folder;
@@ -113,6 +139,7 @@ struct Opened {
         writeLedger(household());
         document.followDiskChanges();
         if (!document.open("household")) qFatal("household did not open");
+        document.ledgerYear = [] { return 2026; };
     }
     void type(int month, int day, float amount) {
         state.itemCodes[month][day][1] = 1;
@@ -136,6 +163,10 @@ class TestDocument : public QObject {
     void failedSaveIsSaidAndKeepsChanges();
     void changeWhileNothingUnsavedIsReadInPlace();
     void recoveryCopyWaitsForQuietAndComesBack();
+    void importAddsKeepsTheStateBeforeAndRemembers();
+    void unreadableStatementOrMemoryChangesNothing();
+    void importIsInTheRecoveryCopy();
+    void importsAndTypingOfTwoComputersMerge();
 };
 
 void TestDocument::saveWritesBacksUpAndRemembers() {
@@ -315,6 +346,168 @@ void TestDocument::recoveryCopyWaitsForQuietAndComesBack() {
         QCOMPARE(amountOnDisk(3, 4), 40.0f);
     }
     RecoveryKeeper::quietMs = 2000;
+}
+
+// An import adds to the days, keeps the state before it as a backup that says 取り込み前,
+// and remembers the fingerprints; the same file again imports nothing; restoring the backup
+// undoes it, and the memory saved then remembers nothing.
+void TestDocument::importAddsKeepsTheStateBeforeAndRemembers() {
+    Opened o;
+    o.type(3, 5, 100);  // typed before, unsaved: kept in the backup, summed into
+    const QString card = writeStatement("card.csv", kMarch);
+    QSignalSpy replaced(&o.document, &LedgerDocument::contentsReplaced);
+    QVERIFY(o.document.importStatement(card));
+    QCOMPARE(o.prompts.asked, QStringList{"import 3"});
+    QCOMPARE(replaced.size(), 1);
+    QCOMPARE(replaced.front().at(1).toBool(), true);  // shown again in the same view
+    QCOMPARE(o.state.itemAmounts[3][5][1], 1000.0f);  // 100 + 450 + 450 into 食費
+    QCOMPARE(o.state.itemAmounts[3][6][1], 1980.0f);
+    QVERIFY(o.state.dataDirty);
+    QCOMPARE(memoryOf(o.state.importMemory).fingerprints.items.size(), std::size_t{3});
+
+    const std::vector<ledger::BackupPair> kept = ledger::listBackupPairs("household");
+    QCOMPARE(kept.size(), std::size_t{1});
+    QCOMPARE(kept.front().note, std::string("取り込み前"));
+    QVERIFY(kept.front().importPath.empty());  // nothing was imported before
+    ledger::LedgerReadResult before = ledger::readBackupPair(kept.front());
+    QVERIFY(before.contents);
+    QCOMPARE(before.contents->itemAmounts[3][5][1], 100.0f);
+
+    o.document.save();
+    QVERIFY(QFile::exists("household_I"));
+    QCOMPARE(ledger::readLedgerFiles("household").importBytes, o.state.importMemory);
+
+    // Again: every line is 取り込み済み, nothing is added, no backup kept.
+    o.prompts.asked.clear();
+    const std::size_t backups = ledger::listBackupPairs("household").size();
+    QVERIFY(!o.document.importStatement(card));
+    QCOMPARE(o.prompts.asked, QStringList{"import 3"});
+    QCOMPARE(o.state.itemAmounts[3][5][1], 1000.0f);
+    QVERIFY(!o.state.dataDirty);
+    QCOMPARE(ledger::listBackupPairs("household").size(), backups);
+
+    // 以前の状態に戻す undoes it; the present state is kept with its memory first.
+    const std::vector<ledger::BackupPair> all = ledger::listBackupPairs("household");
+    const auto noted = std::find_if(all.begin(), all.end(),
+                                    [](const ledger::BackupPair& p) { return !p.note.empty(); });
+    QVERIFY(noted != all.end());
+    o.document.restore(*noted);
+    QCOMPARE(o.state.itemAmounts[3][5][1], 100.0f);
+    QCOMPARE(amountOnDisk(3, 5), 100.0f);
+    QVERIFY(memoryOf(ledger::readLedgerFiles("household").importBytes).empty());
+    const std::vector<ledger::BackupPair> after = ledger::listBackupPairs("household");
+    QVERIFY(!after.front().importPath.empty());  // the imported state, with its memory
+    QVERIFY(o.document.importStatement(card));   // and the file imports again
+    QCOMPARE(o.state.itemAmounts[3][5][1], 1000.0f);
+}
+
+// A statement that cannot be read, or one above the size limit, is said and changes
+// nothing; a damaged import memory beside a ledger keeps the ledger from replacing the one
+// in memory, with its message.
+void TestDocument::unreadableStatementOrMemoryChangesNothing() {
+    Opened o;
+    QFile bad("bad.ofx");
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1></BANKMSGSRSV1></OFX>\n");
+    bad.close();
+    QVERIFY(!o.document.importStatement(QDir::current().absoluteFilePath("bad.ofx")));
+    QVERIFY(!o.document.importStatement(QDir::current().absoluteFilePath("missing.csv")));
+    QFile large("large.csv");
+    QVERIFY(large.open(QIODevice::WriteOnly));
+    QVERIFY(large.resize(qint64{51} << 20));
+    large.close();
+    QVERIFY(!o.document.importStatement(QDir::current().absoluteFilePath("large.csv")));
+    QCOMPARE(o.prompts.asked, QStringList());
+    QCOMPARE(o.prompts.told.size(), 3);
+    for (const QString& told : o.prompts.told)
+        QVERIFY2(told.contains("を取り込めませんでした"), qPrintable(told));
+    QVERIFY(o.prompts.told.at(2).contains("上限は50MB"));
+    QVERIFY(!o.state.dataDirty);
+    QVERIFY(ledger::listBackupPairs("household").empty());
+
+    // A damaged name_I: the ledger on disk is not taken.
+    o.type(2, 2, 22);
+    QFile memory("household_I");
+    QVERIFY(memory.open(QIODevice::WriteOnly));
+    memory.write("mirutecho imports 1\nfingerprints x\n");
+    memory.close();
+    o.prompts.told.clear();
+    QVERIFY(!o.document.open("household"));
+    QCOMPARE(o.prompts.told.size(), 1);
+    QVERIFY2(o.prompts.told.front().contains("household_I"), qPrintable(o.prompts.told.front()));
+    QCOMPARE(o.state.itemAmounts[2][2][1], 22.0f);
+    // A link in its place is not followed.
+    QVERIFY(QFile::remove("household_I"));
+    QVERIFY(QFile::link("bad.ofx", "household_I"));
+    QVERIFY(!o.document.open("household"));
+}
+
+// An import and then a crash: the recovery copy holds the days and the memory, and brings
+// both back.
+void TestDocument::importIsInTheRecoveryCopy() {
+    Opened o;
+    o.document.keepRecoveryCopies();
+    QVERIFY(o.document.importStatement(writeStatement("card.csv", kMarch)));
+    o.document.writeRecoveryCopy(true);
+    const QString path = platform::recoveryFilePath(platform::ledgerFolderPath(), "household");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<ledger::RecoveryCopy> copy =
+        ledger::parseRecoveryCopy(file.readAll().toStdString());
+    QVERIFY(copy);
+    QCOMPARE(copy->importBytes, o.state.importMemory);
+    QVERIFY(copy->baseImportBytes.empty());
+
+    ledger::LedgerState again = household();
+    ScriptedPrompts prompts;
+    prompts.answers.push_back(true);
+    LedgerDocument second(again, prompts);
+    second.keepRecoveryCopies();
+    second.followDiskChanges();
+    QVERIFY(second.open("household"));
+    QCOMPARE(prompts.asked, QStringList{"recovery"});
+    QCOMPARE(again.itemAmounts[3][6][1], 1980.0f);
+    QCOMPARE(again.importMemory, o.state.importMemory);
+    second.save();
+    QCOMPARE(memoryOf(ledger::readLedgerFiles("household").importBytes).fingerprints.items.size(),
+             std::size_t{3});
+}
+
+// Two computers on one folder: one imports March and saves; the other, which imported
+// April and typed a day, saves after it: both imports, the typing and the union of the
+// fingerprints are on disk; and either file imports nothing new on it afterwards.
+void TestDocument::importsAndTypingOfTwoComputersMerge() {
+    Opened o;
+    ledger::LedgerState other = household();
+    ScriptedPrompts prompts;
+    LedgerDocument second(other, prompts);
+    second.followDiskChanges();
+    QVERIFY(second.open("household"));
+    second.ledgerYear = [] { return 2026; };
+
+    const QString march = writeStatement("march.csv", kMarch);
+    const QString april = writeStatement("april.csv", {"2026/04/02,電気,3000"});
+    QVERIFY(o.document.importStatement(march));
+    o.document.save();
+    QVERIFY(second.importStatement(april));
+    other.itemCodes[5][1][1] = 2;  // typed there
+    other.itemAmounts[5][1][1] = 77;
+    second.save();
+    QCOMPARE(amountOnDisk(3, 6), 1980.0f);
+    QCOMPARE(amountOnDisk(4, 2), 3000.0f);
+    QCOMPARE(amountOnDisk(5, 1), 77.0f);
+    const statements::ImportMemory merged =
+        memoryOf(ledger::readLedgerFiles("household").importBytes);
+    QCOMPARE(merged.fingerprints.items.size(), std::size_t{4});
+    QCOMPARE(memoryOf(other.importMemory), merged);
+
+    // The first computer takes it in when it looks again (nothing unsaved there).
+    o.document.checkDisk();
+    QCOMPARE(o.state.itemAmounts[4][2][1], 3000.0f);
+    QCOMPARE(memoryOf(o.state.importMemory), merged);
+    o.prompts.asked.clear();
+    QVERIFY(!o.document.importStatement(april));
+    QCOMPARE(o.state.itemAmounts[4][2][1], 3000.0f);
 }
 
 QTEST_GUILESS_MAIN(TestDocument)
