@@ -102,11 +102,7 @@ void MainWindow::fillMonthCalendar() {
 // the day is shown; the window comes forward for typing.
 void MainWindow::showCalendarDay(int day) {
     const int month = calendarMonth();
-    if (monthBox->text().isEmpty()) {
-        monthSummaryAction->setEnabled(true);
-        closingDaySummaryAction->setEnabled(true);
-        state.viewMode = ledger::ViewMode::Month;
-    }
+    leaveYearView();
     storeDay();
     monthBox->setText(QString::number(month));
     if (dayBox->text().isEmpty()) returnFromSummary();
@@ -119,11 +115,9 @@ void MainWindow::showCalendarDay(int day) {
 // The calendar's arrows are this window's month arrows; from the yearly summary they start
 // at the month the calendar shows.
 void MainWindow::stepCalendarMonth(int index) {
-    if (monthBox->text().isEmpty()) {
+    if (state.viewMode == ledger::ViewMode::Year) {
         monthBox->setText(QString::number(calendarMonth()));
-        monthSummaryAction->setEnabled(true);
-        closingDaySummaryAction->setEnabled(true);
-        state.viewMode = ledger::ViewMode::Month;
+        leaveYearView();
     }
     stepDate(index);
 }

@@ -378,22 +378,3 @@ void MainWindow::mergeConflictCopy(const ledger::ConflictCopy& copy) {
     state.dataDirty = true;
     state.settingsDirty = true;
 }
-
-void MainWindow::resumeSummary(ShownSummary summary) {
-    switch (summary) {
-        case ShownSummary::None:
-            break;
-        case ShownSummary::Month:
-            showMonthlySummary();
-            break;
-        case ShownSummary::ClosingDay:
-            showClosingDaySummary();
-            break;
-        case ShownSummary::Year:
-            showYearlySummary();
-            break;
-        case ShownSummary::DateRange:
-            sumDateRange();
-            break;
-    }
-}
