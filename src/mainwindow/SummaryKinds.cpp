@@ -1,5 +1,5 @@
-// The table of summary kinds (SummaryKinds.h) and what reads it: the summed again after the
-// ledger changed underneath (resumeSummary).
+// The table of summary kinds (SummaryKinds.h), and a shown summary summed again after the
+// ledger changed underneath it (resumeSummary).
 #include "mainwindow/SummaryKinds.h"
 
 #include <QLineEdit>
