@@ -31,9 +31,7 @@ const QString kPrintTitle = QStringLiteral("印刷");
 const QString kPdfDialogTitle = QStringLiteral("PDFに書き出す");
 const QString kPdfFilter = QStringLiteral("PDF ファイル (*.pdf)");
 const QString kPdfSuffix = QStringLiteral(".pdf");
-const QString kPdfName = QStringLiteral("%1_%2月");  // ledger name, month
-const QString kPdfWritten = QStringLiteral("「%1」に書き出しました");
-const QString kPdfWrittenTitle = QStringLiteral("書き出し完了");
+const QString kPdfName = QStringLiteral("%1_%2月");                     // ledger name, month
 const QString kDocumentTitle = QStringLiteral("%1　%2月");              // ledger name, month
 const QString kDocumentTitleMonths = QStringLiteral("%1　%2月～%3月");  // name, first, last
 
@@ -180,6 +178,7 @@ void MainWindow::exportMonthPdf() {
         showSaveFailure(ledger::FileError{platform::toUtf8(path), 0, error});
         return;
     }
-    platform::showMessage(kPdfWritten.arg(QDir::toNativeSeparators(path)), kPdfWrittenTitle,
-                          platform::Icon::Information, platform::Buttons::OK, false, this);
+    platform::showMessage(mainwindow::kWrittenTo.arg(QDir::toNativeSeparators(path)),
+                          mainwindow::kWrittenTitle, platform::Icon::Information,
+                          platform::Buttons::OK, false, this);
 }

@@ -80,6 +80,9 @@ inline const QString kPreviousMonth = QStringLiteral("前の月");
 inline const QString kNextMonth = QStringLiteral("次の月");
 inline const QString kToday = QStringLiteral("今日");
 inline const QString kWriteMemo = QStringLiteral("一口メモ");
+// A file written by CSVに書き出す or PDFに書き出す: the message naming it, and its title.
+inline const QString kWrittenTo = QStringLiteral("「%1」に書き出しました");
+inline const QString kWrittenTitle = QStringLiteral("書き出し完了");
 
 // The target line: "目標：" P "の" I "は" A currency "以内におさえるぞ！".
 inline const QString kTargetStart = QStringLiteral("目標：");

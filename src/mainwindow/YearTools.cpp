@@ -26,21 +26,18 @@ namespace {
 const QString kCsvDialogTitle = QStringLiteral("CSVに書き出す");
 const QString kCsvFilter = QStringLiteral("CSV ファイル (*.csv)");
 const QString kCsvSuffix = QStringLiteral(".csv");
-const QString kCsvWritten = QStringLiteral("「%1」に書き出しました");
-const QString kCsvWrittenTitle = QStringLiteral("書き出し完了");
 const QString kCsvWriting = QStringLiteral("書き出し中…");
 
-const QString kNextYearTitle = QStringLiteral("次の年の家計簿");
+const QString kNextYearTitle = QStringLiteral("次の年の家計簿");  // the question and the answer
 const QString kNextYearLabel = QStringLiteral("新しい家計簿のファイル名");
 const QString kNextYearExists =
     QStringLiteral("「%1」という家計簿はもうあります\r\n別のファイル名を入れて下さい");
 const QString kNextYearStarted = QStringLiteral("「%1」を作りました");
-const QString kNextYearStartedTitle = QStringLiteral("次の年の家計簿");
 
 }  // namespace
 
-// The text is made on the window's thread, where the ledger is; the write and its flush to
-// disk run off it (runFileWork).
+// The text is made and written off the window's thread, from a copy of the ledger
+// (runLedgerWork); the window repaints meanwhile.
 void MainWindow::exportYearCsv() {
     if (workingAside) return;  // a write under way
     storeDay();                // what is typed on the shown day belongs to the year
@@ -64,8 +61,9 @@ void MainWindow::exportYearCsv() {
         showSaveFailure(ledger::FileError{toUtf8(path), 0, result.error.reason});
         return;
     }
-    platform::showMessage(kCsvWritten.arg(QDir::toNativeSeparators(path)), kCsvWrittenTitle,
-                          platform::Icon::Information, platform::Buttons::OK, false, this);
+    platform::showMessage(mainwindow::kWrittenTo.arg(QDir::toNativeSeparators(path)),
+                          mainwindow::kWrittenTitle, platform::Icon::Information,
+                          platform::Buttons::OK, false, this);
 }
 
 // The name is asked until it can name a new ledger or the user cancels; the new ledger is
@@ -101,8 +99,8 @@ void MainWindow::startNextYear() {
     }
     if (!openLedger(newName)) return;
     amountBoxes[1]->setFocus();
-    platform::showMessage(kNextYearStarted.arg(name), kNextYearStartedTitle,
-                          platform::Icon::Information, platform::Buttons::OK, false, this);
+    platform::showMessage(kNextYearStarted.arg(name), kNextYearTitle, platform::Icon::Information,
+                          platform::Buttons::OK, false, this);
 }
 
 QString MainWindow::newLedgerNameProblem(const QString& name) const {
