@@ -6,11 +6,14 @@
 #include <QListWidget>
 #include <QMap>
 
+#include "SampleLedgers.h"
 #include "ledger/Cp932.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "settings/SettingsDialog.h"
 
 using platform::testing::takeShown;
+
+using samples::fileBytes;
 
 namespace {
 
@@ -57,12 +60,6 @@ void pick(QComboBox* combo, int index) {
     if (combo->currentIndex() == index) QTest::keyClick(focused(combo), Qt::Key_Down);
     while (combo->currentIndex() < index) QTest::keyClick(focused(combo), Qt::Key_Down);
     while (combo->currentIndex() > index) QTest::keyClick(focused(combo), Qt::Key_Up);
-}
-
-QByteArray bytes(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
 }
 
 QByteArray cp932(const QString& text) {
@@ -145,7 +142,7 @@ void TestLedgerLife::newLedgerToReopenedLedger() {
     auto* combo = f.control<QComboBox>(QStringLiteral("Combo1"));
     QVERIFY(combo->isEnabled());
     QCOMPARE(combo->count(), 3);
-    QCOMPARE(bytes(QStringLiteral("M_sys")), QByteArray("1,\"household\"\r\n"));
+    QCOMPARE(fileBytes(QStringLiteral("M_sys")), QByteArray("1,\"household\"\r\n"));
     const QString targetLine = QStringLiteral("目標：月の交通費は30000円以内におさえるぞ！");
     QCOMPARE(f.control<QLabel>(QStringLiteral("Label7"))->text(), targetLine);
     QCOMPARE(f.control<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ￥"));
@@ -171,12 +168,12 @@ void TestLedgerLife::newLedgerToReopenedLedger() {
     QCOMPARE(shown[0].text, QStringLiteral("ファイル名「household」で保存しました"));
     QCOMPARE(shown[0].title, QStringLiteral("保存完了"));
 
-    QCOMPARE(bytes(QStringLiteral("household.kzd")), expectedData());
-    QCOMPARE(bytes(QStringLiteral("household_L")),
+    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), expectedData());
+    QCOMPARE(fileBytes(QStringLiteral("household_L")),
              cp932(QStringLiteral("6,1,1,30000,0,1,\"household\",25,\"円\"\r\n"
                                   "0,0,0,0,0,0,0,0,0,0\r\n"
                                   "\"食費\"\r\n\"交通費\"\r\n\"光熱費\"\r\n")));
-    QCOMPARE(bytes(QStringLiteral("M_sys")), QByteArray("1,\"household\"\r\n"));
+    QCOMPARE(fileBytes(QStringLiteral("M_sys")), QByteArray("1,\"household\"\r\n"));
 
     // Everything is saved, so closing asks nothing.
     QVERIFY(w->close());
@@ -217,10 +214,7 @@ QMap<QString, bool> enabledEntries(const MainWindow& w) {
 }
 
 void writeOtherLedger() {
-    ledger::LedgerState other;
-    ledger::fillDaysInMonth(other);
-    other.ledgerName = "other";
-    other.startRowCount = 5;
+    ledger::LedgerState other = samples::ledger("other");
     other.closingDay = 20;
     other.currencyUnit = "円";
     MainWindowFixture::writeLedger(other, {"食費", "光熱費"});

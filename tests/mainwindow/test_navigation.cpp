@@ -16,10 +16,7 @@ const QColor kRed(255, 0, 0);
 MainWindow& startOn(MainWindowFixture& f, int month, int day, bool withLedger = false) {
     platform::testing::setToday(QDate(2024, month, day));  // 29 February exists in 2024
     if (withLedger) {
-        ledger::LedgerState m;
-        ledger::fillDaysInMonth(m);
-        m.ledgerName = "kakeibo";
-        m.startRowCount = 5;
+        ledger::LedgerState m = samples::ledger("kakeibo");
         MainWindowFixture::writeLedger(m, {"食費", "光熱費", "交通費"});
     }
     MainWindow& w = f.start();
@@ -323,10 +320,7 @@ void TestNavigation::startsInTheFirstAmountBox() {
     QFETCH(bool, ledger);
     MainWindowFixture f;
     if (ledger) {
-        ledger::LedgerState m;
-        ledger::fillDaysInMonth(m);
-        m.ledgerName = "household";
-        m.startRowCount = 5;
+        ledger::LedgerState m = samples::ledger("household");
         m.currencyUnit = "円";
         m.itemAmounts[6][15][1] = 1200;
         MainWindowFixture::writeLedger(m, {"食費"});

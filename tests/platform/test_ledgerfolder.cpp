@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "SampleLedgers.h"
 #include "ledger/LedgerFiles.h"
 #include "ledger/LedgerState.h"
 #include "ledger/Recovery.h"
@@ -172,10 +173,7 @@ void writeLedgerIn(const QString& folder, const std::string& name) {
     const QString previous = QDir::currentPath();
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(QDir::setCurrent(folder));
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = name;
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger(name);
     m.currencyUnit = "円";
     QVERIFY(ledger::saveLedgerData(m).ok);
     QVERIFY(ledger::saveLedgerSettings(m, {"食費"}).ok);
@@ -349,10 +347,7 @@ class TestLedgerFolder : public QObject {
         } else {
             writeLedgerIn(folder, "household");
             writeFile(folder + "/M_sys", "1,\"household\"\r\n");
-            ledger::LedgerState typed;
-            ledger::fillDaysInMonth(typed);
-            typed.ledgerName = "household";
-            typed.startRowCount = 5;
+            ledger::LedgerState typed = samples::ledger("household");
             typed.currencyUnit = "円";
             typed.categoryNames = {"食費"};
             typed.itemCodes[3][1][1] = 1;
