@@ -47,7 +47,7 @@ QString documentTitle(const QString& ledgerName, const QList<int>& months) {
 
 int MainWindow::calendarMonth() const {
     const int shown = currentMonth();
-    if (!monthBox->text().isEmpty() && shown >= 1 && shown <= 12) return shown;
+    if (state.viewMode != ledger::ViewMode::Year && shown >= 1 && shown <= 12) return shown;
     // The yearly summary empties the month box: the month the calendar shows stays.
     if (monthCalendar != nullptr && monthCalendar->month().month != 0)
         return monthCalendar->month().month;

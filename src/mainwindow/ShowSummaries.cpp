@@ -38,7 +38,7 @@ std::vector<ledger::DayRange> passesOf(const MainWindow& w, MainWindow::ShownSum
 
 void MainWindow::openSummaryMenu() {
     // The year view has no month to sum: its two entries are off there (commandTable).
-    if (!monthBox->text().isEmpty())
+    if (state.viewMode != ledger::ViewMode::Year)
         monthSummaryAction->setText(monthBox->text() + mainwindow::kMonthSummarySuffix);
     enableCommands();
     // In a summary view the shown totals land on day 0, the scratch day. The open memo
