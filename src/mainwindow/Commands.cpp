@@ -55,14 +55,6 @@ unsigned MainWindow::commandConditions() const {
 }
 
 void MainWindow::enableCommands() {
-    // A ledger loaded by the start's loading (enableLedgerMenus) is seen here; a new ledger
-    // clears state.ledgerLoaded but keeps the commands, and the next ledger loaded after it
-    // enables 〆日で集計 again.
-    if (state.ledgerLoaded && !ledgerLoadedSeen) {
-        ledgerCommandsOn = true;
-        closingDayReady = true;
-    }
-    ledgerLoadedSeen = state.ledgerLoaded;
     const unsigned now = commandConditions();
     for (const CommandRule& rule : commandTable()) {
         const bool enabled = (now & rule.needs) == rule.needs;
@@ -77,7 +69,6 @@ void MainWindow::enableCommands() {
 void MainWindow::enableLedgerCommands(LedgerStart start) {
     ledgerCommandsOn = true;
     if (start == LedgerStart::Loaded) closingDayReady = true;
-    ledgerLoadedSeen = state.ledgerLoaded;
     enableCommands();
 }
 

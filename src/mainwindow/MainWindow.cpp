@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "document/LedgerDocument.h"
 #include "mainwindow/AccessibleNames.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
@@ -135,9 +136,9 @@ MainWindow::MainWindow(ledger::LedgerState& state, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(platform::defaultFont());
+    makeDocument();
     buildWindow();
     buildMenus();
-    ledgerLoadedSeen = state.ledgerLoaded;  // no ledger is this window's before its start
     enableCommands();
     resizeForRows();
     // The three panels stay hidden until a command shows them, so the start does not wait
@@ -287,7 +288,8 @@ QLineEdit* MainWindow::makeAmountBox(int index) {
     box->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, this, [this, index] { onAmountChanged(index); });
     // What the person changes of the text (typed, deleted, pasted, cut, undone) marks the
-    // ledger as changed; the program's own texts do not.
+    // ledger as changed; the program's own texts do not. textEdited comes before
+    // textChanged, so onAmountChanged tells the document of a change already marked.
     connect(box, &QLineEdit::textEdited, this, [this] { state.dataDirty = true; });
     return box;
 }
@@ -581,14 +583,13 @@ void MainWindow::resizeForRows() {
 void MainWindow::changeEvent(QEvent* event) {
     // Network and FUSE file systems do not always tell of changes: the files are looked at
     // whenever the window is activated.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && diskCheckDelay != nullptr)
-        diskCheckDelay->start();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) document->lookAgainSoon();
     QMainWindow::changeEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // At the end of the session the recovery copy holds what is unsaved; nothing is asked.
-    if (endingForSession || mayClose()) {
+    if (document->endingForSession() || mayClose()) {
         event->accept();
     } else {
         event->ignore();
@@ -648,6 +649,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QString before = amountBoxes[row]->text();
     amountBoxes[row]->deselect();
     pasteLimited(row, clipboard->text(QClipboard::Selection));
-    if (amountBoxes[row]->text() != before) state.dataDirty = true;
+    if (amountBoxes[row]->text() != before) {
+        state.dataDirty = true;
+        document->noteChange();
+    }
     return true;
 }

@@ -12,7 +12,7 @@
 namespace mainwindow {
 
 // --- Captions ---
-inline const QString kProductName = QStringLiteral("ミルテ帳");
+using ui::kProductName;
 inline const QString kCaptionOpen = QStringLiteral("　[");  // ideographic space, bracket
 inline const QString kCaptionClose = QStringLiteral("]");
 inline const QString kLeft = QStringLiteral("←");
@@ -80,9 +80,8 @@ inline const QString kPreviousMonth = QStringLiteral("前の月");
 inline const QString kNextMonth = QStringLiteral("次の月");
 inline const QString kToday = QStringLiteral("今日");
 inline const QString kWriteMemo = QStringLiteral("一口メモ");
-// A file written by CSVに書き出す or PDFに書き出す: the message naming it, and its title.
-inline const QString kWrittenTo = QStringLiteral("「%1」に書き出しました");
-inline const QString kWrittenTitle = QStringLiteral("書き出し完了");
+using ui::kWrittenTitle;  // a file written by PDFに書き出す
+using ui::kWrittenTo;
 
 // The target line: "目標：" P "の" I "は" A currency "以内におさえるぞ！".
 inline const QString kTargetStart = QStringLiteral("目標：");
@@ -100,9 +99,6 @@ using ui::isYenWord;
 using ui::kErrorTitle;
 // A file that could not be written: its name and the reason.
 inline const QString kFileNotSaved = QStringLiteral("ファイル「%1」に保存できませんでした。\r\n%2");
-// A journal of a save that the program did not write, moved aside: its name, its new name.
-inline const QString kJournalSetAside =
-    QStringLiteral("前回の保存の記録「%1」は使えないため、「%2」に移しました。");
 inline const QString kDateRangeWrong = QStringLiteral("指定の仕方が間違っています");
 
 // The version box: the product and version, a carriage return alone, the credit line.

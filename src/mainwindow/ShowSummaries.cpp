@@ -1,8 +1,6 @@
 // The summaries of the menu 集計: the month, the year, the month ending on the closing day
 // and any span of days, laid into the entry rows (row i shows category number i), and the
 // date-range panel. The summing itself is ledger::sumDayRange.
-#include "ledger/Summaries.h"
-
 #include <QAction>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -11,6 +9,7 @@
 #include <QPointer>
 
 #include "ledger/Numbers.h"
+#include "ledger/Summaries.h"
 #include "mainwindow/BoxValues.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"

@@ -1,5 +1,5 @@
-// Words the windows share: the name of all spending, the currency words that mean yen and
-// the messages of a ledger name that cannot be taken.
+// Words the windows and the document share: the product's name, the name of all spending,
+// the currency words that mean yen and the messages of a ledger name that cannot be taken.
 #pragma once
 
 #include <QString>
@@ -8,6 +8,10 @@
 #include "ledger/TargetRule.h"
 
 namespace ui {
+
+// A file written by CSVに書き出す or PDFに書き出す: the message naming it, and its title.
+inline const QString kWrittenTo = QStringLiteral("「%1」に書き出しました");
+inline const QString kWrittenTitle = QStringLiteral("書き出し完了");
 
 // The target item past the last category: the whole of the spending.
 inline const QString kAllSpending = QStringLiteral("使ったお金");
@@ -27,6 +31,7 @@ inline bool isYenWord(const QString& word) {
     return false;
 }
 
+inline const QString kProductName = QStringLiteral("ミルテ帳");
 inline const QString kErrorTitle = QStringLiteral("エラー");
 inline const QString kNoName = QStringLiteral("ファイル名を入れて下さい");
 inline const QString kBadNameCharacter = QStringLiteral("それはファイル名に使えない文字です");

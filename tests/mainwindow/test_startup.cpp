@@ -9,6 +9,7 @@
 
 #include "MainWindowFixture.h"
 #include "SampleLedgers.h"
+#include "document/LedgerDocument.h"
 #include "ledger/AtomicFile.h"
 #include "platform/Fonts.h"
 #include "ui/Colors.h"
@@ -360,7 +361,7 @@ void TestStartup::autoLoadOffStartsEmpty() {
 
     f.start();
     QVERIFY(platform::testing::takeShown().isEmpty());
-    QCOMPARE(f.window->chosenLedgerName, std::string("household"));
+    QCOMPARE(f.window->document->startupLedgerName(), std::string("household"));
     QCOMPARE(f.state->ledgerLoaded, false);
     QCOMPARE(f.amountBox(1)->text(), QString());
     QVERIFY(!f.action("menu3")->isEnabled());
