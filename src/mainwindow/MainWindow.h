@@ -218,6 +218,10 @@ class MainWindow : public QMainWindow, public DocumentPrompts {
     void storeAmounts();  // the amount half of storeDay
     void storeDay();
     void showDay();
+    // The rows of day d of month m from the tables; a row without a category takes the
+    // favourite row's, which the day then keeps. emptyTheRest: a row with neither is emptied
+    // (else it is left as it is).
+    void showDayRows(int m, int d, bool emptyTheRest);
     void refreshMemoWindow();  // showDay's memo step, filled in by the memo window
     void updateMemoMarker();   // memoMarker shown when the shown day has a memo
     void storeMemo();          // storeDay's memo half, filled in by the memo window

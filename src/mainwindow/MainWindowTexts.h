@@ -114,6 +114,7 @@ using ui::kWhite;
 inline const QColor kSelected(155, 155, 255);
 inline const QColor kTotalBack(255, 224, 192);
 inline const QColor kMemoBack(192, 192, 192);
+inline const QColor kNoticeBack(255, 255, 225);  // 保存中…, a change read from elsewhere
 // An amount box whose text does not read as a number: dark red on light pink, which stands
 // out among the theme's boxes, light or dark, and reads at the contrast of normal text.
 inline const QColor kUnreadableText(176, 0, 0);

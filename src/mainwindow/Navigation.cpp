@@ -153,11 +153,7 @@ void MainWindow::storeDay() {
     storeMemo();
 }
 
-void MainWindow::showDay() {
-    int m = 0;
-    int d = 0;
-    if (!shownDate(m, d)) return;
-    setShownSummary(ShownSummary::None);
+void MainWindow::showDayRows(int m, int d, bool emptyTheRest) {
     const int rows = state.rowCount;
     for (int r = 1; r <= rows; ++r) {
         uint8_t& code = state.itemCodes[m][d][r];
@@ -166,16 +162,24 @@ void MainWindow::showDay() {
         } else if (state.favoriteCodes[r] != 0) {
             code = state.favoriteCodes[r];
             rowCaptions[r]->setText(categoryName(code - 1));
-        } else {
+        } else if (emptyTheRest) {
             rowCaptions[r]->clear();
         }
         const float amount = state.itemAmounts[m][d][r];
         if (amount != 0) {
             amountBoxes[r]->setText(fromUtf8(ledger::numberText(amount)));
-        } else {
+        } else if (emptyTheRest) {
             amountBoxes[r]->clear();
         }
     }
+}
+
+void MainWindow::showDay() {
+    int m = 0;
+    int d = 0;
+    if (!shownDate(m, d)) return;
+    setShownSummary(ShownSummary::None);
+    showDayRows(m, d, true);
     refreshMemoWindow();
     updateMemoMarker();
     selectAmount(1);
