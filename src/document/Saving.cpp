@@ -76,7 +76,7 @@ bool LedgerDocument::saveFiles(Saving& saving, bool data, bool settings) {
             ledger::prepareLedgerSave(copy, copy.categoryNames, data, settings, std::move(memory));
         saved = ledger::writePreparedSave(prepared);
     });
-    if (prepared.data) fileText = std::move(prepared.data->text);
+    if (prepared.data) fileText = std::move(prepared.data->bytes);
     ledger::finishLedgerSave(state, saved);
     if (saved.dataBytes || saved.settingsBytes) rememberWritten(saved);
     tellSetAsideJournals();
