@@ -75,7 +75,7 @@ void writeFixture() {
     keep(may, {2023, 5, 20, 18, 30, 0});
 }
 
-QByteArray fileBytes(const std::string& text) { return QByteArray::fromStdString(text); }
+QByteArray asBytes(const std::string& text) { return QByteArray::fromStdString(text); }
 
 RestoreWindow* openRestoreWindow(const MainWindowFixture& f) {
     QAction* entry = f.action("restoreBackup");
@@ -217,7 +217,7 @@ class TestRestoreWindow : public QObject {
         may.itemAmounts[6][2][1] = 300;
         may.itemCodes[5][5][1] = 1;
         may.itemAmounts[5][5][1] = 200;
-        QCOMPARE(fileBytes(kData), fileBytes(ledger::formatLedgerData(may)));
+        QCOMPARE(fileBytes(kData), asBytes(ledger::formatLedgerData(may)));
         QCOMPARE(fileBytes(kSettings), settings);
         QCOMPARE(f.window->windowTitle(), QStringLiteral("ミルテ帳　[家計簿]"));
         QVERIFY(!f.state->dataDirty && !f.state->settingsDirty);
@@ -241,7 +241,7 @@ class TestRestoreWindow : public QObject {
         QVERIFY(restoreRow(f, 0));
         ledger::LedgerState present = sample();
         if (typed) present.itemAmounts[6][15][1] = 250;
-        QCOMPARE(fileBytes(kData), typed ? fileBytes(ledger::formatLedgerData(present)) : data);
+        QCOMPARE(fileBytes(kData), typed ? asBytes(ledger::formatLedgerData(present)) : data);
         QCOMPARE(fileBytes(kSettings), settings);
         QCOMPARE(f.amountBox(1)->text(), typed ? QStringLiteral("250") : QString());
         QVERIFY(!f.state->dataDirty);
@@ -320,7 +320,7 @@ class TestRestoreWindow : public QObject {
         {
             QFile outside("elsewhere/家計簿.kzd");
             QVERIFY(outside.open(QIODevice::WriteOnly));
-            outside.write(fileBytes(ledger::formatLedgerData(other)));
+            outside.write(asBytes(ledger::formatLedgerData(other)));
         }
         const QString link = QString::fromStdString(may.dataPath);
         QVERIFY(QFile::remove(link));
