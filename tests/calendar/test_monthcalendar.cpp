@@ -4,6 +4,7 @@
 // was typed and showing the day, the keys of a day and of the window, and the days over a
 // daily target.
 #include <QComboBox>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
 
@@ -129,8 +130,17 @@ class TestMonthCalendar : public QObject {
         if (openedLater) {
             QTest::qWait(20);
             QVERIFY(!prepared());
-            f.window->chosenLedgerName = ledger.m.ledgerName;
-            QVERIFY(f.window->loadLedger());
+            // ファイルから読み出し, the ledger's file, 読み出す.
+            f.action("menu4")->trigger();
+            auto* list = f.control<QListWidget>("File1");
+            const QList<QListWidgetItem*> items = list->findItems(
+                QString::fromStdString(ledger.m.ledgerName) + QStringLiteral(".kzd"),
+                Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(items.first()).center());
+            f.click(QStringLiteral("Command3"));
+            QVERIFY(f.state->ledgerLoaded);
         }
         QTRY_VERIFY(prepared() && prepared()->cellOfDay(15) &&
                     total(prepared(), 15) == QStringLiteral("600円"));
