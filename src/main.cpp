@@ -119,10 +119,14 @@ int main(int argc, char** argv) {
     if (sessionEnded()) return 0;
     // A statement given with --import goes into the ledger the start opened, once the
     // window is shown.
-    if (commandLine.importFile)
+    if (commandLine.importFile && !state.ledgerLoaded) {
+        tell(mainwindow::kImportNoLedger);
+        if (sessionEnded()) return 0;
+    } else if (commandLine.importFile) {
         QTimer::singleShot(0, &window, [&window, file = *commandLine.importFile] {
             window.importStatementFile(file);
         });
+    }
 #ifdef MIRUTE_FIRST_PAINT_PROBE
     FirstPaint probe;
     window.installEventFilter(&probe);

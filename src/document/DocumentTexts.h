@@ -42,8 +42,6 @@ inline const QString kImportNotRead = QStringLiteral("明細「%1」を取り込
 inline const QString kImportNotKept =
     QStringLiteral("取り込む前の状態を「%1」に残せないため、取り込みませんでした。\r\n%2");
 inline const QString kImported = QStringLiteral("明細から %1 件を取り込みました");
-inline const QString kImportNoLedger =
-    QStringLiteral("明細を取り込む家計簿が開かれていません。先に家計簿を開いてください。");
 // The note of the backup kept before an import, shown in the restore window.
 inline constexpr const char* kBeforeImportNote = "取り込み前";
 

@@ -39,7 +39,7 @@ void MainWindow::importStatement() {
 void MainWindow::importStatementFile(const QString& path) {
     if (document->workingAside()) return;
     if (!state.ledgerLoaded) {
-        platform::showMessage(document::kImportNoLedger, mainwindow::kErrorTitle,
+        platform::showMessage(mainwindow::kImportNoLedger, mainwindow::kErrorTitle,
                               platform::Icon::Exclamation, platform::Buttons::OK, false, this);
         return;
     }

@@ -68,6 +68,9 @@ inline const QString kVersionInfo = QStringLiteral("バージョン情報");
 inline const QString kShowChart = QStringLiteral("グラフで見る");
 inline const QString kExportCsv = QStringLiteral("CSVに書き出す");
 inline const QString kImportStatement = QStringLiteral("明細を取り込む");
+// A statement given (--import, dropped) while no ledger is open.
+inline const QString kImportNoLedger =
+    QStringLiteral("明細を取り込む家計簿が開かれていません。先に家計簿を開いてください。");
 // The file dialog of 明細を取り込む.
 inline const QString kImportDialogTitle = QStringLiteral("明細を取り込む");
 inline const QString kImportFilter = QStringLiteral(

@@ -825,6 +825,11 @@ class TestLedgerFolder : public QObject {
                                            << "家計簿のファイルと --folder は一緒に指定できません";
         QTest::newRow("--help names the file") << QStringList{"--help"} << true << 0 << "[FILE.kzd]"
                                                << "";
+        QTest::newRow("--import without a file") << QStringList{"--import="} << true << 2 << ""
+                                                 << "--import に明細のファイルを指定してください";
+        QTest::newRow("--help names --import")
+            << QStringList{"--help"} << true << 0 << "--import <FILE>"
+            << "";
         QTest::newRow("empty folder") << QStringList{"--folder="} << true << 2 << ""
                                       << "--folder にフォルダを指定してください";
         QTest::newRow("no display") << folder << false << 1 << ""
@@ -862,6 +867,23 @@ class TestLedgerFolder : public QObject {
     // --help and --version print and end without a display, also where the desktop's
     // QT_QPA_PLATFORM names one that cannot be reached (a terminal over ssh), and with Qt's
     // own options among the arguments.
+    // --import with no ledger opened by the start (no automatic load, no file given): the
+    // program says so on standard error and in its box, and imports nothing.
+    void importWithoutALedgerIsSaid() {
+        QTemporaryDir top;
+        const QString folder = top.filePath("ledgers");
+        QFile statement(top.filePath("card.csv"));
+        QVERIFY(statement.open(QIODevice::WriteOnly));
+        statement.write("2026/03/05,cafe,450\n");
+        statement.close();
+        // Relative to the folder the program is started in, not the ledger folder.
+        const QString said =
+            folderErrorLine({"--folder", folder, "--import", "card.csv"}, top.path());
+        QCOMPARE(said, QStringLiteral("mirutecho: 明細を取り込む家計簿が開かれていません。"
+                                      "先に家計簿を開いてください。"));
+        QVERIFY(!QFileInfo::exists(folder + "/_I"));
+    }
+
     void textWithoutAReachableDisplay_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("out");
