@@ -281,7 +281,8 @@ void LedgerDocument::checkDisk() {
     } else {
         ledger::LedgerReadResult read = ledger::readLedgerFiles(state.ledgerName);
         if (read.contents &&
-            (read.dataBytes != onDisk.data || read.settingsBytes != onDisk.settings)) {
+            (read.dataBytes != onDisk.data || read.settingsBytes != onDisk.settings ||
+             read.importBytes != onDisk.imports)) {
             // The view and the shown day stay; a summary is summed again from the new year.
             replaceContents(read, true);
             rememberRead(read);
