@@ -122,7 +122,7 @@ class TestBackupContents : public QObject {
             std::ofstream(path.toStdString(), std::ios::binary) << bytes;
         };
         const BackupPair pair{
-            {}, (dir.path() + "/a.kzd").toStdString(), (dir.path() + "/a_L").toStdString()};
+            {}, (dir.path() + "/a.kzd").toStdString(), (dir.path() + "/a_L").toStdString(), {}, {}};
         write(QString::fromStdString(pair.dataPath), formatLedgerData(m));
         write(QString::fromStdString(pair.settingsPath), formatLedgerSettings(m, categories));
 
@@ -181,7 +181,7 @@ class TestBackupContents : public QObject {
                 half, qint64(settingsHalf ? kMaxSettingsFileBytes : kMaxDataFileBytes) + 1));
         }
         const LedgerReadResult read =
-            ledger::readBackupPair({{}, data.toStdString(), settings.toStdString()});
+            ledger::readBackupPair({{}, data.toStdString(), settings.toStdString(), {}, {}});
         QVERIFY(!read.contents);
         QCOMPARE(QString::fromStdString(read.error.file), half);
         QCOMPARE(QString::fromStdString(read.error.reason), reason);
