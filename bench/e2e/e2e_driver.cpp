@@ -234,8 +234,9 @@ struct Failure : std::runtime_error {
 
 class Round {
   public:
-    Round(DisplayWatch& screen, const Options& options, Figures& figures, const std::string& kind)
-        : screen(screen), options(options), figures(figures), kind(kind) {}
+    Round(DisplayWatch& display, const Options& roundOptions, Figures& roundFigures,
+          const std::string& roundKind)
+        : screen(display), options(roundOptions), figures(roundFigures), kind(roundKind) {}
 
     // Starts the program and times its first paint; returns its window.
     Window start(const std::vector<std::string>& argv) {

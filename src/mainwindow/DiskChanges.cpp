@@ -160,16 +160,16 @@ MainWindow::DiskMerge MainWindow::mergeWithDisk(bool keepUnsaved, bool dataToo) 
         return DiskMerge::Unchanged;
     ledger::ReadFailure dataFailure = ledger::ReadFailure::None;
     ledger::ReadFailure settingsFailure = ledger::ReadFailure::None;
-    const std::optional<std::string> data =
+    const std::optional<std::string> dataBytes =
         readFile(dataFile, ledger::LedgerFileKind::Data, &dataFailure);
     const std::optional<std::string> settings =
         readFile(settingsFile, ledger::LedgerFileKind::Settings, &settingsFailure);
-    if (data == onDisk.data && settings == onDisk.settings) return DiskMerge::Unchanged;
+    if (dataBytes == onDisk.data && settings == onDisk.settings) return DiskMerge::Unchanged;
     // Only the settings file is written: a data file changed elsewhere is left as it is.
     if (!dataToo && settings == onDisk.settings) return DiskMerge::Unchanged;
     // Merging these very files was cancelled while watching: asked again at the next save,
     // not at every activation of the window.
-    if (keepUnsaved && data == onDisk.declinedData && settings == onDisk.declinedSettings)
+    if (keepUnsaved && dataBytes == onDisk.declinedData && settings == onDisk.declinedSettings)
         return DiskMerge::Unchanged;
 
     if (dataFailure == ledger::ReadFailure::Missing ||
@@ -183,12 +183,12 @@ MainWindow::DiskMerge MainWindow::mergeWithDisk(bool keepUnsaved, bool dataToo) 
     }
     ledger::FileError error;
     std::unique_ptr<ledger::LedgerFileContents> theirs;
-    if (!data) {
+    if (!dataBytes) {
         error = ledger::FileError{dataFile, 0, ledger::readFailureReason(dataFailure)};
     } else if (!settings) {
         error = ledger::FileError{settingsFile, 0, ledger::readFailureReason(settingsFailure)};
     } else {
-        theirs = parseFiles(*data, *settings, error, dataFile, settingsFile);
+        theirs = parseFiles(*dataBytes, *settings, error, dataFile, settingsFile);
         if (theirs == nullptr && error.file.empty()) error.file = dataFile;
     }
     if (theirs == nullptr) {
@@ -219,7 +219,7 @@ MainWindow::DiskMerge MainWindow::mergeWithDisk(bool keepUnsaved, bool dataToo) 
         const bool chosen = window.exec() == QDialog::Accepted;
         mergingWithDisk = false;
         if (!chosen) {
-            onDisk.declinedData = data;
+            onDisk.declinedData = dataBytes;
             onDisk.declinedSettings = settings;
             return DiskMerge::Cancelled;
         }
@@ -229,7 +229,7 @@ MainWindow::DiskMerge MainWindow::mergeWithDisk(bool keepUnsaved, bool dataToo) 
         ledger::resolveConflicts(std::move(result), *theirs, choices);
     showMergedYear(year);
     // The files on disk are now the base of the next merge.
-    onDisk.data = *data;
+    onDisk.data = *dataBytes;
     onDisk.settings = *settings;
     watchLedgerFiles();
     state.dataDirty = true;
@@ -239,9 +239,9 @@ MainWindow::DiskMerge MainWindow::mergeWithDisk(bool keepUnsaved, bool dataToo) 
     return DiskMerge::Merged;
 }
 
-void MainWindow::mergeChangesSince(std::string data, std::string settings) {
+void MainWindow::mergeChangesSince(std::string dataBytes, std::string settings) {
     if (!onDisk.known) return;  // not followed, or no files
-    onDisk.data = std::move(data);
+    onDisk.data = std::move(dataBytes);
     onDisk.settings = std::move(settings);
     onDisk.declinedData.reset();
     onDisk.declinedSettings.reset();

@@ -222,18 +222,18 @@ void MainWindow::tellSetAsideJournals() {
 
 bool MainWindow::offerToSaveBeforeLeaving() {
     Saving saving;
-    bool data = false;
+    bool dataToo = false;
     if (state.dataDirty) {
         const Answer answer = platform::showMessage(kSaveQuestion, kSaveQuestionTitle,
                                                     Icon::Question, Buttons::YesNo, false, this);
         if (answer == Answer::Yes) {
             storeDay();  // the amounts and the open memo
-            data = true;
+            dataToo = true;
         } else if (answer == Answer::No) {
             removeRecoveryCopy();  // the user chose to discard what is unsaved
         }
     }
-    saveFiles(*this, saving, data, state.settingsDirty);
+    saveFiles(*this, saving, dataToo, state.settingsDirty);
     warnReplaced(saving, *this);
     if (!saving.failed && !state.dataDirty && !state.settingsDirty) removeRecoveryCopy();
     // What could not be saved is still only in memory: leaving this ledger would lose it.
@@ -389,13 +389,13 @@ void MainWindow::quit() { close(); }
 bool MainWindow::mayClose() {
     Saving saving;
     bool cancel = false;
-    bool data = false;
+    bool dataToo = false;
     if (state.dataDirty) {
         switch (platform::showMessage(kSaveQuestion, kSaveQuestionTitle, Icon::Question,
                                       Buttons::YesNoCancel, false, this)) {
             case Answer::Yes:
                 storeDay();  // the amounts and the open memo
-                data = true;
+                dataToo = true;
                 break;
             case Answer::No:
                 removeRecoveryCopy();  // the user chose to discard what is unsaved
@@ -406,7 +406,7 @@ bool MainWindow::mayClose() {
         }
     }
     // Changed settings are written without asking, also when closing is cancelled.
-    saveFiles(*this, saving, data, state.settingsDirty);
+    saveFiles(*this, saving, dataToo, state.settingsDirty);
     warnReplaced(saving, *this);
     if (cancel || saving.cancelled) return false;
     if (!saving.failed && !state.dataDirty && !state.settingsDirty) removeRecoveryCopy();

@@ -56,14 +56,14 @@ void MainWindow::restoreBackup(const ledger::BackupPair& pair) {
     // the files themselves are kept (and the save below finds them kept already).
     const std::string& name = state.ledgerName;
     const ledger::LedgerState present = ledgerAsSaved();
-    const std::string data = ledger::formatLedgerData(present);
+    const std::string dataBytes = ledger::formatLedgerData(present);
     const std::string settings = ledger::formatLedgerSettings(present, present.categoryNames);
     const ledger::BackupTime now = ledger::localBackupTime(QDateTime::currentSecsSinceEpoch());
     // Compared piece by piece: a file of any size on disk is never read whole.
-    const bool saved = ledger::fileHolds(name + ledger::kDataSuffix, data) &&
+    const bool saved = ledger::fileHolds(name + ledger::kDataSuffix, dataBytes) &&
                        ledger::fileHolds(name + ledger::kSettingsSuffix, settings);
     const std::string failed = saved ? ledger::backUpLedgerFiles(name, now)
-                                     : ledger::keepBackupPair(name, data, settings, now, now);
+                                     : ledger::keepBackupPair(name, dataBytes, settings, now, now);
     if (!failed.empty()) {
         platform::showMessage(
             kPresentNotKept.arg(fromUtf8(ledger::backupFolder(name)), fromUtf8(failed)),
