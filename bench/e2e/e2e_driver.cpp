@@ -199,6 +199,7 @@ class Process {
   public:
     Process(const std::vector<std::string>& argv) {
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)

@@ -90,7 +90,7 @@ std::string roleName(QPalette::ColorRole role) {
 std::string paletteField(const QWidget* w) {
     if (!w->testAttribute(Qt::WA_SetPalette)) return {};
     std::string out;
-    const QPalette p = w->palette();
+    const QPalette& p = w->palette();
     for (int r = 0; r < QPalette::NColorRoles; ++r) {
         const auto role = static_cast<QPalette::ColorRole>(r);
         if (!p.isBrushSet(QPalette::Active, role)) continue;

@@ -53,7 +53,7 @@ bool isNameForbidden(QChar c) {
                                     static_cast<char>(c.unicode())) != std::string_view::npos;
 }
 
-QString cleanLedgerName(QString name) {
+QString cleanLedgerName(const QString& name) {
     QString out;
     out.reserve(name.size());
     for (QChar c : name) {
