@@ -62,7 +62,7 @@ QString lockFolderUnusable(const QString& path) {
 // The help file installed beside the program, or the copy built into it.
 QString installedHelpFile() {
     QString beside = QDir(QCoreApplication::applicationDirPath())
-                               .filePath(QStringLiteral(MIRUTE_HELP_FROM_BINARY));
+                         .filePath(QStringLiteral(MIRUTE_HELP_FROM_BINARY));
     if (QFileInfo(beside).isFile()) return beside;
     return QStringLiteral(":/help.txt");
 }
