@@ -29,12 +29,13 @@
 #include <vector>
 
 #include "bench_ledger_files.h"
+#include "document/LedgerDocument.h"
+#include "document/RecoveryKeeper.h"
 #include "ledger/AtomicFile.h"
 #include "ledger/BackupRetention.h"
 #include "ledger/Recovery.h"
 #include "ledger/YearCsv.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/RecoveryKeeper.h"
 #include "platform/Dialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RecoveryFiles.h"
@@ -194,11 +195,11 @@ void runRecovery(const Case& c, int rounds, std::vector<double>& before, std::ve
                 ledger::formatRecoveryCopy(ledger::recoveryCopyOf(window.ledgerAsSaved(), folder));
             if (bytes != lastWritten) lastWritten = bytes;
         }));
-        now.push_back(timed([&] { window.writeRecoveryCopy(false); }));
-        window.recovery->writer.waitUntilDone();
+        now.push_back(timed([&] { window.document->writeRecoveryCopy(false); }));
+        window.document->recoveryKeeper()->writer.waitUntilDone();
     }
-    window.removeRecoveryCopy();
-    window.recovery->writer.waitUntilDone();
+    window.document->removeRecoveryCopy();
+    window.document->recoveryKeeper()->writer.waitUntilDone();
     state.dataDirty = false;
     window.close();
 }

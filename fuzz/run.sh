@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with Debian's clang 14 (ASan, UBSan) in their own build
 # folder and fuzzes each for the given number of seconds (default 60): the ledger readers,
-# then the year's CSV export read back. New inputs go to build-fuzz/corpus-<target>; the
-# committed seeds in fuzz/corpus and fuzz/corpus-csv stay as they are. A crash stops the
+# the year's CSV export read back, then the statement reader. New inputs go to
+# build-fuzz/corpus-<target>; the committed seeds in fuzz/corpus, fuzz/corpus-csv and
+# fuzz/corpus-statements stay as they are. A crash stops the
 # script with the input in build-fuzz/artifacts.
 # MIRUTE_WERROR=ON in the environment turns compiler warnings into errors (as CI does).
 # Needs the Debian packages clang-14 and libclang-rt-14-dev (scripts/setup.sh installs them).
@@ -16,17 +17,27 @@ if [ -z "$compiler" ]; then
   exit 1
 fi
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+<<<<<<< HEAD
   -DCMAKE_CXX_COMPILER="$compiler" -DMIRUTE_GUI=OFF -DMIRUTE_BENCH=OFF -DMIRUTE_FUZZ=ON \
   -DMIRUTE_WERROR="${MIRUTE_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --target fuzz_ledger_reader fuzz_year_csv
+=======
+  -DCMAKE_CXX_COMPILER="$compiler" -DMIRUTE_GUI=OFF -DMIRUTE_BENCH=OFF -DMIRUTE_FUZZ=ON >/dev/null
+cmake --build "$build" --target fuzz_ledger_reader fuzz_year_csv fuzz_statement_reader
+>>>>>>> main
 mkdir -p "$build/artifacts"
 cd "$build"
-for target in ledger_reader year_csv; do
+for target in ledger_reader year_csv statement_reader; do
   seeds="$top/fuzz/corpus"
+  dict="$top/fuzz/ledger.dict"
   [ "$target" = year_csv ] && seeds="$top/fuzz/corpus-csv"
+  if [ "$target" = statement_reader ]; then
+    seeds="$top/fuzz/corpus-statements"
+    dict="$top/fuzz/statements.dict"
+  fi
   mkdir -p "corpus-$target"
   echo "fuzz_$target: $seconds s"
   "./fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/" -max_len=65536 -dict="$top/fuzz/ledger.dict" \
+    -artifact_prefix="$build/artifacts/" -max_len=65536 -dict="$dict" \
     "corpus-$target" "$seeds"
 done

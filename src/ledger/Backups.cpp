@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -43,6 +44,49 @@ std::vector<std::string> backupFolderLevels(const std::string& ledgerName) {
     const std::string folder = backupFolder(ledgerName);
     if (folder != levels.front() && folder != levels.front() + "/") levels.push_back(folder);
     return levels;
+}
+
+// True when the backup kept (a regular file itself, of at most maxBytes) holds the same bytes
+// as the file: their sizes first, then both read piece by piece up to the first difference.
+bool sameFileBytes(const std::string& kept, const std::string& file, std::size_t maxBytes) {
+    const int keptFd =
+        ::open(kept.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    if (keptFd < 0) return false;
+    const int fileFd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fileFd < 0) {
+        ::close(keptFd);
+        return false;
+    }
+    struct stat keptInfo {
+    }, fileInfo{};
+    bool same = ::fstat(keptFd, &keptInfo) == 0 && ::fstat(fileFd, &fileInfo) == 0 &&
+                S_ISREG(keptInfo.st_mode) && S_ISREG(fileInfo.st_mode) &&
+                keptInfo.st_size == fileInfo.st_size &&
+                static_cast<std::size_t>(keptInfo.st_size) <= maxBytes;
+    // A piece of each at a time, read whole (a read may return less than asked).
+    const auto readPiece = [](int fd, char* into, std::size_t size) -> std::ptrdiff_t {
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::read(fd, into + got, size - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return -1;
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        return static_cast<std::ptrdiff_t>(got);
+    };
+    constexpr std::size_t kPiece = 64 << 10;
+    std::vector<char> pieces(2 * kPiece);
+    while (same) {
+        const std::ptrdiff_t a = readPiece(keptFd, pieces.data(), kPiece);
+        const std::ptrdiff_t b = readPiece(fileFd, pieces.data() + kPiece, kPiece);
+        same = a >= 0 && a == b &&
+               std::memcmp(pieces.data(), pieces.data() + kPiece, static_cast<std::size_t>(a)) == 0;
+        if (a <= 0) break;
+    }
+    ::close(keptFd);
+    ::close(fileFd);
+    return same;
 }
 
 constexpr const char* kBackupFolderNotOwn = "控えのフォルダがリンクかファイルになっています";
@@ -152,9 +196,7 @@ std::string backUpLedgerFiles(const std::string& ledgerName, const BackupTime& n
         };
         const auto sameBytes = [&] {
             for (int i = 0; i < 2; ++i) {
-                const std::optional<std::string> kept =
-                    readWholeFileNoFollow(newest[i], maxFileBytes(kinds[i]));
-                if (!kept || !fileHolds(files[i], *kept)) return false;
+                if (!sameFileBytes(newest[i], files[i], maxFileBytes(kinds[i]))) return false;
             }
             return true;
         };

@@ -142,23 +142,31 @@ inline char* encodeAt(const unsigned char* p, std::size_t n, std::size_t& pos, c
     return o;
 }
 
-// The common case of Japanese text: a valid three-byte sequence whose character CP932 holds
-// as two bytes. Null when it is not that; encodeAt then takes it.
-inline char* encodeThreeBytes(const unsigned char* p, std::size_t n, std::size_t& pos, char* o) {
-    if ((p[pos] & 0xF0) != 0xE0 || n - pos < 3 || !continuation(p[pos + 1]) ||
-        !continuation(p[pos + 2]))
-        return nullptr;
-    const uint32_t code = (p[pos] & 0x0Fu) << 12 | (p[pos + 1] & 0x3Fu) << 6 | (p[pos + 2] & 0x3Fu);
-    if (code < 0x800 || (code >= 0xD800 && code < 0xE000)) return nullptr;  // not UTF-8
-    const uint16_t bytes = kEncode[code];
-    if (bytes < 0x100) return nullptr;
-    o[0] = static_cast<char>(bytes >> 8);
-    o[1] = static_cast<char>(bytes & 0xFF);
-    pos += 3;
-    return o + 2;
+// The common case of Japanese text: a run of valid three-byte sequences whose characters
+// CP932 holds as two bytes, converted from p[pos] on while pos < stop, each from one load of
+// four bytes (so only while a fourth byte is there: the last character of the text goes
+// through encodeAt). Stops at the first that is not such a one; returns the new o.
+inline char* encodeThreeByteRun(const unsigned char* p, std::size_t n, std::size_t stop,
+                                std::size_t& pos, char* o) {
+    while (pos < stop && pos + 4 <= n) {
+        uint32_t word;
+        std::memcpy(&word, p + pos, sizeof word);  // the lead in the low byte
+        if ((word & 0xC0C0F0u) != 0x8080E0u) break;
+        const uint32_t code = (word & 0x0Fu) << 12 | (word >> 2 & 0xFC0u) | (word >> 16 & 0x3Fu);
+        // No overlong forms (below U+0800), no surrogates (U+D800..U+DFFF).
+        if (code < 0x800 || code - 0xD800 < 0x800) break;
+        const uint16_t bytes = kEncode[code];
+        if (bytes < 0x100) break;
+        o[0] = static_cast<char>(bytes >> 8);
+        o[1] = static_cast<char>(bytes & 0xFF);
+        o += 2;
+        pos += 3;
+    }
+    return o;
 }
 
-// Converts p[0..n) in chunks; Sink takes each chunk's bytes.
+// Converts p[0..n) in chunks; Sink takes each chunk's bytes. A character that crosses a
+// chunk's end is converted whole into that chunk.
 template <typename Sink>
 void encodeChunks(const unsigned char* p, std::size_t n, bool& replaced, Sink&& sink) {
     char buffer[kChunk + 16];
@@ -167,17 +175,23 @@ void encodeChunks(const unsigned char* p, std::size_t n, bool& replaced, Sink&& 
         const std::size_t stop = std::min(n, pos + kChunk);
         char* o = buffer;
         while (pos < stop) {
-            if (pos + 8 <= stop && eightAscii(p + pos)) {
-                std::memcpy(o, p + pos, 8);
-                o += 8;
-                pos += 8;
-            } else if (p[pos] < 0x80) {
-                *o++ = static_cast<char>(p[pos++]);
-            } else if (char* done = encodeThreeBytes(p, n, pos, o)) {
-                o = done;
-            } else {
-                o = encodeAt(p, n, pos, o, replaced);  // never more bytes out than in
+            const unsigned char lead = p[pos];
+            if (lead < 0x80) {
+                if (pos + 8 <= stop && eightAscii(p + pos)) {
+                    std::memcpy(o, p + pos, 8);
+                    o += 8;
+                    pos += 8;
+                } else {
+                    *o++ = static_cast<char>(lead);
+                    ++pos;
+                }
+                continue;
             }
+            const std::size_t before = pos;
+            o = encodeThreeByteRun(p, n, stop, pos, o);
+            // Not such a character (or the text's last): one character the general way,
+            // never more bytes out than in.
+            if (pos == before) o = encodeAt(p, n, pos, o, replaced);
         }
         sink(buffer, static_cast<std::size_t>(o - buffer));
     }

@@ -412,25 +412,69 @@ bool parseSettingsRecord(Tokenizer& tokens, LedgerFileContents& out, TextBatch& 
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// One record of the data file, a day's, as UTF-8 text appended to out.
+void appendDayRecord(const LedgerState& m, int month, int day, std::string& out) {
+    for (int row = 1; row <= kMaxRows; ++row) {
+        appendNumber(out, m.itemCodes[month][day][row]);
+        out.push_back(',');
+        appendAmount(out, m.itemAmounts[month][day][row]);
+        out.push_back(',');
+    }
+    appendText(out, m.dayMemos[month][day]);
+    endRecord(out);
+}
+
+struct DayOfYear {
+    int month = 0;
+    int day = 0;
+};
+
+// The days of the data file's records, in file order.
+const std::vector<DayOfYear>& daysOfRecords() {
+    static const std::vector<DayOfYear> days = [] {
+        std::vector<DayOfYear> all;
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= kDaysInMonth[month]; ++day) all.push_back({month, day});
+        return all;
+    }();
+    return days;
+}
+
+// The records [begin, end) in CP932, appended to out. Each record's text is made in scratch
+// and converted on its own: a record ends in three ASCII bytes ("\"\r\n"), which no
+// character, nor anything that is no UTF-8 character, reaches across, so the bytes are
+// those of the whole text converted at once.
+void appendRecordsAsCp932(const LedgerState& m, std::size_t begin, std::size_t end,
+                          std::string& out, bool& replaced) {
+    std::string scratch;
+    for (std::size_t i = begin; i < end; ++i) {
+        const DayOfYear& d = daysOfRecords()[i];
+        scratch.clear();
+        appendDayRecord(m, d.month, d.day, scratch);
+        appendUtf8AsCp932(scratch, out, &replaced);
+    }
+}
+
+// Above this many bytes of memos the records are made by a few threads at once, each a run
+// of days of about equal bytes into a string of its own, joined at the end.
+constexpr std::size_t kFormatBytesPerThread = std::size_t{1} << 20;
+constexpr std::size_t kMostFormatThreads = 4;
+
+std::size_t memoBytesOf(const LedgerState& m) {
+    std::size_t bytes = 0;
+    for (const DayOfYear& d : daysOfRecords()) bytes += m.dayMemos[d.month][d.day].size();
+    return bytes;
+}
+
+}  // namespace
+
 void formatLedgerDataText(const LedgerState& m, std::string& out) {
-    std::size_t memoBytes = 0;
-    for (int month = 1; month <= 12; ++month)
-        for (int day = 1; day <= kDaysInMonth[month]; ++day)
-            memoBytes += m.dayMemos[month][day].size();
+    const std::size_t memoBytes = memoBytesOf(m);
     out.clear();
     out.reserve(kDataRecords * 48 + memoBytes + memoBytes / 8);
-    for (int month = 1; month <= 12; ++month) {
-        for (int day = 1; day <= kDaysInMonth[month]; ++day) {
-            for (int row = 1; row <= kMaxRows; ++row) {
-                appendNumber(out, m.itemCodes[month][day][row]);
-                out.push_back(',');
-                appendAmount(out, m.itemAmounts[month][day][row]);
-                out.push_back(',');
-            }
-            appendText(out, m.dayMemos[month][day]);
-            endRecord(out);
-        }
-    }
+    for (const DayOfYear& d : daysOfRecords()) appendDayRecord(m, d.month, d.day, out);
 }
 
 std::string formatLedgerDataText(const LedgerState& m) {
@@ -439,8 +483,60 @@ std::string formatLedgerDataText(const LedgerState& m) {
     return out;
 }
 
+void formatLedgerData(const LedgerState& m, std::string& out, bool* replaced) {
+    const std::vector<DayOfYear>& days = daysOfRecords();
+    const std::size_t memoBytes = memoBytesOf(m);
+    const std::size_t runs =
+        memoBytes < kFormatBytesPerThread
+            ? 1
+            : std::min<std::size_t>({kMostFormatThreads, memoBytes / kFormatBytesPerThread,
+                                     std::max(1u, std::thread::hardware_concurrency())});
+    // Run r makes records [bounds[r], bounds[r + 1]), of about equal memo bytes.
+    std::vector<std::size_t> bounds{0};
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < days.size() && bounds.size() < runs; ++i) {
+        taken += m.dayMemos[days[i].month][days[i].day].size();
+        if (taken * runs >= memoBytes * bounds.size()) bounds.push_back(i + 1);
+    }
+    bounds.push_back(days.size());
+    const std::size_t count = bounds.size() - 1;
+    // CP932 takes no more bytes than the UTF-8 for all but double quotes (two bytes for ”).
+    out.clear();
+    out.reserve((kDataRecords * 48 + memoBytes) / count + 64);
+    std::vector<std::string> pieces(count);
+    std::vector<char> pieceReplaced(count, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t r = 1; r < count; ++r) {
+        auto work = [&m, &bounds, &pieces, &pieceReplaced, memoBytes, count, r] {
+            bool any = false;
+            pieces[r].reserve((kDataRecords * 48 + memoBytes) / count + 64);
+            appendRecordsAsCp932(m, bounds[r], bounds[r + 1], pieces[r], any);
+            pieceReplaced[r] = any;
+        };
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            work();  // no thread to be had: done here
+        }
+    }
+    bool any = false;
+    appendRecordsAsCp932(m, bounds[0], bounds[1], out, any);
+    for (std::thread& thread : threads) thread.join();
+    std::size_t total = out.size();
+    for (std::size_t r = 1; r < count; ++r) total += pieces[r].size();
+    out.reserve(total);
+    for (std::size_t r = 1; r < count; ++r) {
+        out += pieces[r];
+        any = any || pieceReplaced[r];
+        std::string().swap(pieces[r]);  // freed as soon as it is copied
+    }
+    if (any && replaced) *replaced = true;
+}
+
 std::string formatLedgerData(const LedgerState& m, bool* replaced) {
-    return utf8ToCp932(formatLedgerDataText(m), replaced);
+    std::string out;
+    formatLedgerData(m, out, replaced);
+    return out;
 }
 
 std::string formatLedgerSettingsText(const LedgerState& m,
@@ -598,17 +694,14 @@ const char* settingsFileFault(const LedgerState& m, const std::vector<std::strin
     return nullptr;
 }
 
-// One file of a prepared save converted; false when it is refused for its size (the reader
-// refuses larger files: such a save would leave a ledger that cannot open).
-bool convertFile(PreparedFile& file, std::size_t maxBytes, std::string& bytes, bool& replaced,
-                 SaveResult& refusal) {
+// One file of a prepared save checked; false when it is refused, for its fault or for its
+// size (the reader refuses larger files: such a save would leave a ledger that cannot open).
+bool checkFile(const PreparedFile& file, std::size_t maxBytes, SaveResult& refusal) {
     if (file.fault) {
         refusal = refuse(file.name, file.fault);
         return false;
     }
-    bytes = utf8ToCp932(file.text, &replaced);
-    file.text.clear();  // done with; its memory stays for the next save
-    if (bytes.size() > maxBytes) {
+    if (file.bytes.size() > maxBytes) {
         refusal = refuse(file.name, kTooLarge);
         return false;
     }
@@ -624,42 +717,37 @@ PreparedSave prepareLedgerSave(const LedgerState& m, const std::vector<std::stri
         PreparedFile& file = save.data.emplace();
         file.name = m.ledgerName + kDataSuffix;
         file.fault = dataFileFault(m);
-        file.text = std::move(memory);
-        if (!file.fault) formatLedgerDataText(m, file.text);
+        file.bytes = std::move(memory);
+        if (!file.fault) formatLedgerData(m, file.bytes, &file.replaced);
     }
     if (settings) {
         PreparedFile& file = save.settings.emplace();
         file.name = m.ledgerName + kSettingsSuffix;
         file.fault = settingsFileFault(m, categories);
-        if (!file.fault) file.text = formatLedgerSettingsText(m, categories);
+        if (!file.fault) file.bytes = formatLedgerSettings(m, categories, &file.replaced);
     }
     return save;
 }
 
 SaveResult writePreparedSave(PreparedSave& save) {
-    // Both files are converted and checked, the data file first, before anything is written.
+    // Both files are checked, the data file first, before anything is written.
     SaveResult refusal;
-    std::string dataBytes, settingsBytes;
-    bool dataReplaced = false, settingsReplaced = false;
-    if (save.data && !convertFile(*save.data, kMaxDataFileBytes, dataBytes, dataReplaced, refusal))
-        return refusal;
-    if (save.settings && !convertFile(*save.settings, kMaxSettingsFileBytes, settingsBytes,
-                                      settingsReplaced, refusal))
-        return refusal;
+    if (save.data && !checkFile(*save.data, kMaxDataFileBytes, refusal)) return refusal;
+    if (save.settings && !checkFile(*save.settings, kMaxSettingsFileBytes, refusal)) return refusal;
     SaveResult result;
     // A failed save may still have put new files in place (a folder that could not be
     // flushed after the renames): what is on disk then is said too.
     const auto sayWhatIsOnDisk = [&] {
-        if (save.data && readWholeFile(save.data->name, kMaxDataFileBytes) == dataBytes)
-            result.dataBytes = dataBytes;
+        if (save.data && readWholeFile(save.data->name, kMaxDataFileBytes) == save.data->bytes)
+            result.dataBytes = save.data->bytes;
         if (save.settings &&
-            readWholeFile(save.settings->name, kMaxSettingsFileBytes) == settingsBytes)
-            result.settingsBytes = settingsBytes;
+            readWholeFile(save.settings->name, kMaxSettingsFileBytes) == save.settings->bytes)
+            result.settingsBytes = save.settings->bytes;
     };
     if (save.data && save.settings) {
-        result.charactersReplaced = dataReplaced || settingsReplaced;
-        const ReplaceFailure failure =
-            replaceFiles({{save.data->name, dataBytes}, {save.settings->name, settingsBytes}});
+        result.charactersReplaced = save.data->replaced || save.settings->replaced;
+        const ReplaceFailure failure = replaceFiles(
+            {{save.data->name, save.data->bytes}, {save.settings->name, save.settings->bytes}});
         if (!failure.reason.empty()) {
             result.error = FileError{failure.path, 0, failure.reason};
             sayWhatIsOnDisk();
@@ -667,9 +755,9 @@ SaveResult writePreparedSave(PreparedSave& save) {
         }
         result.ok = true;
     } else if (save.data) {
-        result = saveFileBytes(save.data->name, dataBytes, dataReplaced);
+        result = saveFileBytes(save.data->name, save.data->bytes, save.data->replaced);
     } else if (save.settings) {
-        result = saveFileBytes(save.settings->name, settingsBytes, settingsReplaced);
+        result = saveFileBytes(save.settings->name, save.settings->bytes, save.settings->replaced);
     } else {
         result.ok = true;
     }
@@ -677,8 +765,8 @@ SaveResult writePreparedSave(PreparedSave& save) {
         sayWhatIsOnDisk();
         return result;
     }
-    if (save.data) result.dataBytes = std::move(dataBytes);
-    if (save.settings) result.settingsBytes = std::move(settingsBytes);
+    if (save.data) result.dataBytes = std::move(save.data->bytes);
+    if (save.settings) result.settingsBytes = std::move(save.settings->bytes);
     return result;
 }
 

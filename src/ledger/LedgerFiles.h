@@ -101,16 +101,17 @@ SaveResult saveLedgerFiles(LedgerState& m, const std::vector<std::string>& categ
                            bool data = true, bool settings = true);
 
 // The same save in three steps, so that the slow part can run on another thread while the
-// ledger is left alone: prepareLedgerSave writes the files' text (UTF-8) and notes what is
-// refused; writePreparedSave converts, checks and writes them, touching nothing of the
-// ledger (any thread); finishLedgerSave then clears the flags of the files written. The
-// data file's text is made in memory (a string's), which writePreparedSave leaves empty
-// but allocated: a caller that hands it to the next prepareLedgerSave formats a large
-// ledger again without asking the system for new memory.
+// ledger is left alone: prepareLedgerSave makes the files' bytes (CP932) and notes what is
+// refused; writePreparedSave checks and writes them, touching nothing of the ledger (any
+// thread); finishLedgerSave then clears the flags of the files written. The data file's
+// bytes are made in the memory handed in (a string's, so that a large ledger is formatted
+// again without asking the system for new memory); a save that worked moves them into
+// its result, one that failed leaves them in the prepared file.
 struct PreparedFile {
     std::string name;
     const char* fault = nullptr;  // why it is refused before its size is known
-    std::string text;             // UTF-8, when not refused
+    std::string bytes;            // CP932, when not refused
+    bool replaced = false;        // some characters were written as "?"
 };
 struct PreparedSave {
     std::optional<PreparedFile> data;
@@ -173,8 +174,10 @@ struct StartFiles {
 };
 StartFiles readStartFiles(const std::optional<std::string>& givenLedger);
 
-// The byte forms, for the writers and readers above, tests, benchmarks and fuzzing.
+// The byte forms, for the writers and readers above, tests, benchmarks and fuzzing. A large
+// data file is made by a few threads at once; the second form into out.
 std::string formatLedgerData(const LedgerState& m, bool* replaced = nullptr);
+void formatLedgerData(const LedgerState& m, std::string& out, bool* replaced = nullptr);
 std::string formatLedgerSettings(const LedgerState& m, const std::vector<std::string>& categories,
                                  bool* replaced = nullptr);
 // The same as UTF-8 text, before the conversion to CP932; the second form into out.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "document/LedgerDocument.h"
 #include "ledger/Numbers.h"
 #include "mainwindow/AccessibleNames.h"
 #include "mainwindow/BoxValues.h"
@@ -75,7 +76,7 @@ void MainWindow::onAmountChanged(int index) {
     if (index >= 1 && index <= state.rowCount && amountBoxes[index] != nullptr)
         showWhetherNumber(amountBoxes[index],
                           ui::textColor(rowCaptions[index]) == mainwindow::kRed);
-    updateMonthCalendar();
+    document->noteChange();
 }
 
 // The total's spoken name says what it is the total of, and the number.
@@ -190,7 +191,10 @@ bool MainWindow::amountKeyDown(int index, QKeyEvent* e) {
         return true;
     }
 
-    if (editable && alwaysMarksChanged(e)) state.dataDirty = true;
+    if (editable && alwaysMarksChanged(e)) {
+        state.dataDirty = true;
+        document->noteChange();
+    }
 
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (pending) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "document/LedgerDocument.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
@@ -72,7 +73,7 @@ void MainWindow::clearRowCategory(int index) {
     int m = 0;
     int d = 0;
     if (shownDate(m, d)) state.itemCodes[m][d][index] = 0;
-    updateMonthCalendar();
+    document->noteChange();
 }
 
 void MainWindow::chooseCategory(int position) {
@@ -92,7 +93,7 @@ void MainWindow::chooseCategory(int position) {
             int m = 0;
             int d = 0;
             if (shownDate(m, d)) state.itemCodes[m][d][row] = static_cast<uint8_t>(position + 1);
-            updateMonthCalendar();
+            document->noteChange();
         }
     } else {
         state.selectedRow = static_cast<uint8_t>(found);

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <algorithm>
 
+#include "document/LedgerDocument.h"
 #include "mainwindow/AccessibleNames.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/Twips.h"
@@ -59,6 +60,7 @@ void MainWindow::confirmFavoriteRows() {
     }
     closeFavoriteRows(*this);
     state.settingsDirty = true;
+    document->noteChange();
 }
 
 void MainWindow::closeFavoriteRowsPanel() { closeFavoriteRows(*this); }

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "document/LedgerDocument.h"
 #include "mainwindow/AccessibleNames.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
@@ -134,6 +135,7 @@ MainWindow::MainWindow(ledger::LedgerState& ledgerState, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(platform::defaultFont());
+    makeDocument();
     buildWindow();
     buildMenus();
     resizeForRows();
@@ -286,7 +288,8 @@ QLineEdit* MainWindow::makeAmountBox(int index) {
     box->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, this, [this, index] { onAmountChanged(index); });
     // What the person changes of the text (typed, deleted, pasted, cut, undone) marks the
-    // ledger as changed; the program's own texts do not.
+    // ledger as changed; the program's own texts do not. textEdited comes before
+    // textChanged, so onAmountChanged tells the document of a change already marked.
     connect(box, &QLineEdit::textEdited, this, [this] { state.dataDirty = true; });
     return box;
 }
@@ -584,14 +587,13 @@ void MainWindow::resizeForRows() {
 void MainWindow::changeEvent(QEvent* event) {
     // Network and FUSE file systems do not always tell of changes: the files are looked at
     // whenever the window is activated.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && diskCheckDelay != nullptr)
-        diskCheckDelay->start();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) document->lookAgainSoon();
     QMainWindow::changeEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // At the end of the session the recovery copy holds what is unsaved; nothing is asked.
-    if (endingForSession || mayClose()) {
+    if (document->endingForSession() || mayClose()) {
         event->accept();
     } else {
         event->ignore();
@@ -651,6 +653,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QString before = amountBoxes[row]->text();
     amountBoxes[row]->deselect();
     pasteLimited(row, clipboard->text(QClipboard::Selection));
-    if (amountBoxes[row]->text() != before) state.dataDirty = true;
+    if (amountBoxes[row]->text() != before) {
+        state.dataDirty = true;
+        document->noteChange();
+    }
     return true;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "document/DocumentPrompts.h"
 #include "ledger/LedgerState.h"
 #include "ledger/Summaries.h"
 #include "platform/WindowPlaces.h"
@@ -26,8 +27,6 @@ class QContextMenuEvent;
 class QKeyEvent;
 class QCheckBox;
 class QComboBox;
-class QFileSystemWatcher;
-class QTimer;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -37,11 +36,8 @@ class QPushButton;
 class QWidget;
 
 namespace ledger {
-struct ConflictCopy;
 struct FileError;
 struct LedgerFileContents;
-struct SaveResult;
-struct LedgerReadResult;
 struct StartFiles;
 struct BackupPair;
 }  // namespace ledger
@@ -51,10 +47,12 @@ class MemoWindow;
 class RowLabel;
 class SummaryChartView;
 class MonthCalendar;
-class RecoveryKeeper;
+class LedgerDocument;
 class RestoreWindow;
 
-class MainWindow : public QMainWindow {
+// The window answers the document's questions with its message boxes and the conflict
+// window (Document.cpp).
+class MainWindow : public QMainWindow, public DocumentPrompts {
     Q_OBJECT
 
   public:
@@ -62,6 +60,8 @@ class MainWindow : public QMainWindow {
     ~MainWindow() override;
 
     ledger::LedgerState& state;  // the ledger year, its settings and the view state
+    // The open ledger's files, saves, merges and recovery copies; made with the window.
+    LedgerDocument* document = nullptr;
 
     // --- Controls, each with its objectName; array elements carry their index ---
     // Date line.
@@ -158,7 +158,6 @@ class MainWindow : public QMainWindow {
     bool calcMinusPending = false;
     float calcOperand = 0;
     ledger::CategoryTotals categoryTotals{};  // all 0 between summaries
-    std::string chosenLedgerName;
     bool memoOpen = false;
     QPointer<SettingsDialog> settingsDialog;  // the open settings dialog, if any
     // Which summary the rows show; None while they show a day (or nothing).
@@ -170,18 +169,12 @@ class MainWindow : public QMainWindow {
     MonthCalendar* monthCalendar = nullptr;  // created at its first opening
     QString lastPdfFolder;  // where the last PDF of months was written; empty: the ledger's
 
-    // --- Start-up and ledger loading ---
+    // --- Start-up ---
     // givenLedger: a ledger named on the command line, opened instead of the automatic load.
     // readAhead: the files of the start, read already (ledger::readStartFiles with the same
     // givenLedger); its contents are taken over. Without it they are read here.
     void startUp(const std::optional<std::string>& givenLedger = std::nullopt,
                  ledger::StartFiles* readAhead = nullptr);
-    // Loads chosenLedgerName, which becomes the ledger's name whatever name its settings
-    // file holds; false (with a message naming the file, nothing changed) when its files
-    // are missing or bad.
-    bool loadLedger();
-    // The same for files already read (as chosenLedgerName); their contents are taken over.
-    bool loadLedger(ledger::LedgerReadResult& read);
     void updateTargetLine();    // targetLine from the target settings and the category list
     void updateTotalCaption();  // totalCaption from currencyUnit
     // fileListPanel and favoriteRowsPanel reach down to the bottom of the total line, in pixels.
@@ -284,93 +277,43 @@ class MainWindow : public QMainWindow {
     bool offerToSaveBeforeLeaving();
     // The message of a file that could not be written: its name and why.
     void showSaveFailure(const ledger::FileError& error);
-    // Tells of each journal the ledger core set aside since the last time, once.
-    void tellSetAsideJournals();
     void showFileList();
     void onFileListClicked();
     void readChosenFile();
     // Replaces the ledger in memory with the named one; false (with a message, nothing
     // changed) when its files are missing or bad.
     bool openLedger(const std::string& name);
-    // Shows these contents as the ledger in place of the shown one, which keeps its name;
-    // the contents are taken over.
-    bool replaceShownLedger(ledger::LedgerReadResult& read);
     void closeFileList();
     void saveLedger();
     void onSaveButtonClicked();
     void quit();
-    bool mayClose();  // true when the window may close
-    // Runs the writing of a file command off the window's thread (platform::runAside): the
-    // window repaints meanwhile, and when the writing takes longer than a moment it shows
-    // notice (保存中…) in busyNotice and the wait cursor until it ends.
-    void runFileWork(const QString& notice, const std::function<void()>& work);
-    // The same for work that reads the ledger (formatting a file's text): it reads a copy,
-    // taken first, so that nothing the window's thread does meanwhile can meet it.
-    void runLedgerWork(const QString& notice,
-                       const std::function<void(const ledger::LedgerState&)>& work);
+    bool mayClose();               // true when the window may close
     QLabel* busyNotice = nullptr;  // "busyNotice", created at its first showing
-    bool workingAside = false;     // a file command's writing runs on another thread
-    std::string fileText;          // the memory of the last text written, kept for the next
 
-    // --- Recovery copies of unsaved work ---
+    // --- The document shown (Document.cpp) ---
     // Keeps a recovery copy while the ledger has unsaved changes, and ends the program
     // without a question at SIGTERM, SIGHUP, SIGINT or the end of the desktop session,
     // after writing the copy. The program turns it on before startUp.
     void keepRecoveryCopies();
-    void writeRecoveryCopy(bool waitForDisk);  // when there is unsaved work
-    void removeRecoveryCopy();                 // the work was saved or discarded
-    // At start and when a ledger opens: a copy that differs from the ledger's files is
-    // offered; はい shows it as unsaved changes, いいえ keeps it among the backups.
-    void offerRecoveryCopy();
-    void endForSession();
-    // The ledger as a save would write it now: the state with the shown day's typing.
-    ledger::LedgerState ledgerAsSaved() const;
-    RecoveryKeeper* recovery = nullptr;  // null until keepRecoveryCopies
-    bool endingForSession = false;       // closing without the save question
-    bool backupFailureShown = false;     // a backup that could not be written was said
-
-    // --- Restoring a backup ---
-    void showRestoreWindow();  // the ledger's backups, set beside the ledger as it is now
-    // Keeps the present state as a backup of its own, then shows the chosen backup as the
-    // ledger and saves it; a backup that cannot be read is said and changes nothing.
-    void restoreBackup(const ledger::BackupPair& pair);
-    QPointer<RestoreWindow> restoreWindow;  // the open restore window, if any
-
-    // --- The ledger's files changed elsewhere (another computer, through a sync tool) ---
     // Watches the ledger's files and folder and merges changes made elsewhere before any
     // write; the program turns it on before startUp.
     void followDiskChanges();
-    struct KnownFiles {
-        bool known = false;  // read or written by this window
-        std::string data;    // the bytes last read or written
-        std::string settings;
-        // Files on disk whose merge the user cancelled in the conflict window.
-        std::optional<std::string> declinedData;
-        std::optional<std::string> declinedSettings;
-    };
-    KnownFiles onDisk;
-    // The bytes read or written become the known ones (they are taken over).
-    void rememberRead(ledger::LedgerReadResult& read);
-    void rememberWritten(ledger::SaveResult& saved);
-    void forgetDiskFiles();
-    enum class DiskMerge { Unchanged, Merged, Cancelled };
-    // Before a write (keepUnsaved false: questions may be asked) or when a change is seen
-    // while there is unsaved work (true): files changed on disk are merged into the ledger
-    // in memory, the conflicts chosen in the conflict window.
-    // dataToo false: only the settings file is to be written; a data file changed elsewhere
-    // is then left for the next save of the data.
-    DiskMerge mergeWithDisk(bool keepUnsaved, bool dataToo = true);
-    void checkDisk();  // a change seen, or the window activated
-    // The ledger in memory was made from these bytes of its files (a recovery copy's
-    // base): what the files hold now beyond them is merged in, as while watching.
-    void mergeChangesSince(std::string data, std::string settings);
-    void offerConflictCopies();  // sync tools' copies of the ledger's files beside it
-    QFileSystemWatcher* diskWatcher = nullptr;  // null until followDiskChanges
-    QTimer* diskCheckDelay = nullptr;
+    // The ledger as a save would write it now: the state with the shown day's typing.
+    ledger::LedgerState ledgerAsSaved() const;
     QLabel* diskNotice = nullptr;  // "diskChangeNotice": what was read or merged, for a while
-    std::set<std::string> offeredCopies;  // offered once a session
-    bool checkingDisk = false;
-    bool mergingWithDisk = false;  // a conflict window is open
+
+    bool rewriteGoneLedger(const std::string& ledgerName) override;
+    bool saveOverUnreadable(const ledger::FileError& error) override;
+    std::optional<std::vector<ledger::Choice>> chooseConflicts(
+        const ledger::MergeResult& result, const ledger::LedgerFileContents& mine,
+        const ledger::LedgerFileContents& theirs) override;
+    bool mergeConflictCopy(const std::string& copyFile, const QString& keptIn) override;
+    bool restoreRecoveryCopy() override;
+    void tell(const QString& text, const QString& title, Tone tone) override;
+
+    // --- Restoring a backup ---
+    void showRestoreWindow();  // the ledger's backups, set beside the ledger as it is now
+    QPointer<RestoreWindow> restoreWindow;  // the open restore window, if any
 
     // --- Memo window ---
     void toggleMemoWindow();  // the memo button: opens or closes the memo window
@@ -447,14 +390,19 @@ class MainWindow : public QMainWindow {
     // The shown month and day when both index the tables (0..12, 0..31).
     bool shownDate(int& month, int& day) const;
     void returnFromSummary();  // day arrows with the day box empty
-    // unsavedLedger: the copy is of a new ledger that has no files yet.
-    void offerRecoveryCopy(const QString& path, bool unsavedLedger = false);
-    void watchLedgerFiles();
-    void showMergedYear(const ledger::LedgerFileContents& year);
+    void makeDocument();
+    // Before other contents replace the shown ones: the rows given back, the editors of
+    // the ledger closed.
+    void giveBackLedger();
+    // The contents replaced: the categories, the title, the rows of the shown day, the memo
+    // and the target line; firstLedger: the ledger commands enabled; updated: the summary
+    // shown before is summed again.
+    void showLedger(bool firstLedger, bool updated);
+    ShownSummary summaryBeforeReplacing = ShownSummary::None;
+    void blankRows();
+    void clearForAnotherLedger();  // the rows and category box emptied, five rows left
     void showDiskNotice(const QString& text);
-    void mergeConflictCopy(const ledger::ConflictCopy& copy);
-    void resumeSummary(ShownSummary summary);             // the summary shown before, summed again
-    void reportDamagedRecoveryCopy(const QString& path);  // once per copy
-    // A copy that does not belong to this folder is renamed aside and said.
-    void setAsideRecoveryCopy(const QString& path);
+    void showBusy(const QString& text);  // busyNotice and the wait cursor
+    void hideBusy();
+    void resumeSummary(ShownSummary summary);  // the summary shown before, summed again
 };

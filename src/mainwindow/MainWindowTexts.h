@@ -12,7 +12,7 @@
 namespace mainwindow {
 
 // --- Captions ---
-inline const QString kProductName = QStringLiteral("ミルテ帳");
+using ui::kProductName;
 inline const QString kCaptionOpen = QStringLiteral("　[");  // ideographic space, bracket
 inline const QString kCaptionClose = QStringLiteral("]");
 inline const QString kLeft = QStringLiteral("←");
@@ -97,9 +97,6 @@ using ui::isYenWord;
 using ui::kErrorTitle;
 // A file that could not be written: its name and the reason.
 inline const QString kFileNotSaved = QStringLiteral("ファイル「%1」に保存できませんでした。\r\n%2");
-// A journal of a save that the program did not write, moved aside: its name, its new name.
-inline const QString kJournalSetAside =
-    QStringLiteral("前回の保存の記録「%1」は使えないため、「%2」に移しました。");
 inline const QString kDateRangeWrong = QStringLiteral("指定の仕方が間違っています");
 
 // The version box: the product and version, a carriage return alone, the credit line.

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "document/LedgerDocument.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "memo/MemoWindow.h"
@@ -28,7 +29,7 @@ void MainWindow::toggleMemoWindow() {
         memoButton->setText(mainwindow::kMemoButton);
         if (inTables) memoWindow->storeMemo(state.dayMemos[m][d]);
         amountBoxes[1]->setFocus(Qt::OtherFocusReason);
-        updateMonthCalendar();
+        document->noteChange();
     }
 }
 
@@ -47,7 +48,10 @@ QRect MainWindow::memoPlace() const {
 
 void MainWindow::createMemoWindow() {
     memoWindow = new MemoWindow(state, this);
-    connect(memoWindow, &MemoWindow::memoChanged, this, [this] { updateMemoMarker(); });
+    connect(memoWindow, &MemoWindow::memoChanged, this, [this] {
+        updateMemoMarker();
+        document->noteChange();
+    });
     connect(memoWindow, &MemoWindow::returnRequested, this, [this] { returnFromMemo(); });
     shareProgramKeys(memoWindow);
 }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "document/LedgerDocument.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "platform/Text.h"
@@ -47,7 +48,7 @@ void MainWindow::applySettings(bool newLedger) {
     showTargetColors();
     if (newLedger) enableLedgerMenus(LedgerStart::Created);
     updateSummaryChart();
-    updateMonthCalendar();
+    document->noteChange();
     returnFromSettings();
 }
 

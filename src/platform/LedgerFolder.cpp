@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -13,6 +14,10 @@
 #include <QSysInfo>
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "platform/TestHold.h"
 
 // The built-in help file lives in the gui library's resources, which a static library does
 // not register by itself.
@@ -24,8 +29,37 @@ static void initHelpResources() {
     (void)done;
 }
 
+// QLockFile flushes the lock file to the disk before tryLock returns, after the lock is
+// taken (the file made, locked and written). Where the lock folder is on a disk (/tmp; the
+// runtime folder is in memory) the flush waits for the file system's journal, behind what
+// every other program wrote: a start under load waited hundreds of milliseconds for it
+// before its first paint. While the lock is taken, the flushes of the taking thread are
+// held back here, and made on a thread of their own once the lock is settled.
+namespace {
+thread_local std::vector<int>* heldBackFlushes = nullptr;
+}  // namespace
+
+// Qt calls the C library's fdatasync through the dynamic linker, which finds this one first,
+// in the program. Outside the lock's taking it is the system call, as the C library's is.
+extern "C" __attribute__((visibility("default"))) int fdatasync(int fd) {
+    if (heldBackFlushes != nullptr) {
+        const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (copy >= 0) {
+            heldBackFlushes->push_back(copy);
+            return 0;
+        }
+    }
+    return static_cast<int>(::syscall(SYS_fdatasync, fd));
+}
+
 namespace platform {
 namespace {
+
+// Lives as long as the process: a flush's thread may still pass it while the program ends.
+TestHold& flushHold() {
+    static TestHold* instance = new TestHold;
+    return *instance;
+}
 
 const QString kHelpFile = QStringLiteral("help.txt");
 
@@ -167,6 +201,24 @@ bool takeOverLockOfEarlierHostName(QLockFile& lock) {
     return lock.removeStaleLockFile() && lock.tryLock(0);
 }
 
+// Takes the lock with its flush held back; the flush follows on a thread of its own.
+bool takeLock(QLockFile& lock) {
+    std::vector<int> flushes;
+    heldBackFlushes = &flushes;
+    const bool taken = lock.tryLock(0) || takeOverLockOfEarlierHostName(lock);
+    heldBackFlushes = nullptr;
+    if (!flushes.empty()) {
+        std::thread([flushes] {
+            flushHold().waitWhileHeld();
+            for (const int fd : flushes) {
+                ::syscall(SYS_fdatasync, fd);
+                ::close(fd);
+            }
+        }).detach();
+    }
+    return taken;
+}
+
 // Earlier versions kept their lock in the folder, where sync tools carried it to other
 // computers and made it block them. Only a file of that name is removed, never what a
 // link of that name points to. The current directory is the folder.
@@ -230,7 +282,7 @@ LedgerFolder enterLedgerFolder(const QByteArray& folder, HelpFile help) {
         std::make_unique<QLockFile>(QFile::decodeName(locks + '/' + lockKey(info) + ".lock"));
     // A lock is stale once its program is gone, however old or new it is.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0) && !takeOverLockOfEarlierHostName(*lock)) {
+    if (!takeLock(*lock)) {
         result.error = lock->error() == QLockFile::LockFailedError
                            ? inUse(shown, lock->fileName())
                            : lockFolderUnusable(QFile::decodeName(locks));
@@ -261,6 +313,11 @@ void provideHelpFileAt(const QString& path) {
 }  // namespace
 
 void provideHelpFile() { provideHelpFileAt(kHelpFile); }
+
+namespace testing {
+void holdLockFlushes(bool held) { flushHold().set(held); }
+int lockFlushesHeld() { return flushHold().waiting(); }
+}  // namespace testing
 
 QString helpFileToOpen() {
     const QFileInfo here(QDir::current().absoluteFilePath(kHelpFile));

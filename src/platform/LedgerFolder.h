@@ -46,10 +46,18 @@ struct LedgerFolder {
 // The lock folder is $XDG_RUNTIME_DIR/mirutecho; without a usable XDG_RUNTIME_DIR it is
 // /run/user/<uid>/mirutecho where the login manager made that folder, else
 // /tmp/mirutecho-<uid>. It must be the user's own folder, not a link and writable by the
-// user alone.
+// user alone. The lock's file reaches the disk on a thread of its own after the lock is
+// taken: the lock is not kept waiting for the disk.
 LedgerFolder enterLedgerFolder(const QByteArray& folder, HelpFile help = HelpFile::Provide);
 // The same for a name given as text.
 LedgerFolder enterLedgerFolder(const QString& folder, HelpFile help = HelpFile::Provide);
+
+namespace testing {
+// While held, the lock's flush to the disk (made after enterLedgerFolder took the lock, on a
+// thread of its own) waits; lockFlushesHeld() says how many threads wait there.
+void holdLockFlushes(bool held);
+int lockFlushesHeld();
+}  // namespace testing
 
 // Copies the installed help file to "help.txt" in the current directory when that name is
 // free; a file the user edited is kept.

@@ -1,5 +1,5 @@
-// Words the windows share: the name of all spending, the currency words that mean yen and
-// the messages of a ledger name that cannot be taken.
+// Words the windows and the document share: the product's name, the name of all spending,
+// the currency words that mean yen and the messages of a ledger name that cannot be taken.
 #pragma once
 
 #include <QString>
@@ -27,6 +27,7 @@ inline bool isYenWord(const QString& word) {
     return false;
 }
 
+inline const QString kProductName = QStringLiteral("ミルテ帳");
 inline const QString kErrorTitle = QStringLiteral("エラー");
 inline const QString kNoName = QStringLiteral("ファイル名を入れて下さい");
 inline const QString kBadNameCharacter = QStringLiteral("それはファイル名に使えない文字です");

@@ -550,8 +550,7 @@ class TestMonthCalendar : public QObject {
         QVERIFY(cell(c, 6)->memoMark->isHidden());
         QCOMPARE(c->monthTotalLabel->text(), QStringLiteral("6月の合計　0円"));
         f.window->closeSettings();
-        f.window->chosenLedgerName = "家計簿2026";
-        QVERIFY(f.window->loadLedger());
+        QVERIFY(f.window->openLedger("家計簿2026"));
         QCOMPARE(dayTotals(c), QStringLiteral("1:4200円 6:800円 7:450円 15:600円 30:1000円"));
     }
 

@@ -81,6 +81,8 @@ class TestBackups : public QObject {
     void killedKeepingIsTidiedAndItsHalfNotListed();
     void backupsBeforeSavesArePrunedByWholePairs();
     void backupOfLinkedFilesHoldsTheFiles();
+    void stateKeptAlreadyIsNotKeptTwice_data();
+    void stateKeptAlreadyIsNotKeptTwice();
     void linkedBackupFolderIsNotFollowed_data();
     void linkedBackupFolderIsNotFollowed();
 };
@@ -327,6 +329,52 @@ void TestBackups::backupsBeforeSavesArePrunedByWholePairs() {
     QCOMPARE(fileBytes(backups.filePath("2026-01-20 100000_L")), QByteArray("settings 2"));
 }
 
+// A backup before a save keeps the files on disk unless the newest backup holds them
+// already: the very files (no save since), or new files of the same bytes (a save with
+// nothing changed). Files of the same size that differ in one byte, at the start or at the
+// end of a file larger than the pieces it is compared in, are kept.
+void TestBackups::stateKeptAlreadyIsNotKeptTwice_data() {
+    QTest::addColumn<QByteArray>("data");  // of the save after the first backup; "" for none
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("kept");
+    const QByteArray data = QByteArray(200000, 'd') + "end";
+    QByteArray firstByte = data;
+    firstByte[0] = 'x';
+    QByteArray lastByte = data;
+    lastByte[lastByte.size() - 1] = 'x';
+    QTest::newRow("no save since") << QByteArray() << QByteArray() << false;
+    QTest::newRow("the same bytes saved again") << data << QByteArray("settings") << false;
+    QTest::newRow("first byte differs") << firstByte << QByteArray("settings") << true;
+    QTest::newRow("last byte differs") << lastByte << QByteArray("settings") << true;
+    QTest::newRow("longer") << data + "!" << QByteArray("settings") << true;
+    QTest::newRow("shorter") << data.left(data.size() - 1) << QByteArray("settings") << true;
+    QTest::newRow("settings differ, same size") << data << QByteArray("settingz") << true;
+    QTest::newRow("both empty files") << QByteArray("") << QByteArray("") << true;
+}
+
+void TestBackups::stateKeptAlreadyIsNotKeptTwice() {
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, kept);
+    WorkingFolder folder;
+    const BackupTime now = localBackupTime(std::time(nullptr));
+    // Within the last hours, which retention keeps whole.
+    const auto ago = [](int minutes) {
+        return QDateTime::currentDateTime()
+            .addSecs(-60 * minutes)
+            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    saveAt(ago(10), QByteArray(200000, 'd') + "end", "settings");
+    QCOMPARE(backUpLedgerFiles("household", now), std::string());
+    QCOMPARE(listBackupPairs("household").size(), std::size_t{1});
+    if (!data.isNull()) saveAt(ago(5), data, settings);
+    QCOMPARE(backUpLedgerFiles("household", now), std::string());
+    const std::vector<BackupPair> pairs = listBackupPairs("household");
+    QCOMPARE(pairs.size(), std::size_t{kept ? 2u : 1u});
+    QCOMPARE(fileBytes(QString::fromStdString(pairs.front().dataPath)),
+             data.isNull() || !kept ? QByteArray(200000, 'd') + "end" : data);
+}
+
 // Ledger files that are symbolic links (into a synced folder, say) are kept as the files
 // they lead to, not as links: the backup is a file of its own, listed, and a save through
 // the links leaves it as it was.
@@ -373,7 +421,7 @@ void TestBackups::linkedBackupFolderIsNotFollowed() {
     QCOMPARE(symlink(target.toLocal8Bit().constData(), link.toLocal8Bit().constData()), 0);
     // A pair outside, as an old backup would be named.
     const QString outside = link == QLatin1String("backups") ? QStringLiteral("outside/household")
-                                                              : QStringLiteral("outside");
+                                                             : QStringLiteral("outside");
     writeBytes(outside + QStringLiteral("/2026-01-01 000000.kzd"), "old data");
     writeBytes(outside + QStringLiteral("/2026-01-01 000000_L"), "old settings");
     const QStringList before = QDir(outside).entryList(QDir::Files | QDir::Hidden);

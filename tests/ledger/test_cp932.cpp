@@ -181,6 +181,57 @@ class Cp932Test : public QObject {
         }
     }
 
+    // Runs of Japanese characters (three bytes in, two out) go a quicker way than the rest:
+    // each kind of character that ends such a run, at every place in the run, the run ending
+    // within the last four bytes of the text, and runs across the conversion's chunks.
+    void runsOfJapaneseEndAsIconv_data() {
+        QTest::addColumn<QByteArray>("breaker");
+        QTest::newRow("ASCII letter") << QByteArray("A");
+        QTest::newRow("line end") << QByteArray("\r\n");
+        QTest::newRow("eight ASCII") << QByteArray("12345678");
+        QTest::newRow("two-byte UTF-8, one CP932 byte") << QByteArray("\xC2\xA5");
+        QTest::newRow("two-byte UTF-8, two CP932 bytes") << QByteArray("\xC2\xA7");
+        QTest::newRow("half-width kana, one byte") << QByteArray("ｱ");
+        QTest::newRow("not in CP932") << QByteArray("\xE2\x98\x83");
+        QTest::newRow("private use, user-defined area") << QByteArray("\xEE\x80\x80");
+        QTest::newRow("overlong") << QByteArray("\xE0\x80\xAF");
+        QTest::newRow("overlong of a two-byte character") << QByteArray("\xE0\x82\xA7");
+        QTest::newRow("overlong at the edge") << QByteArray("\xE0\x9F\xBF");
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
+        QTest::newRow("last before surrogates") << QByteArray("\xED\x9F\xBF");
+        QTest::newRow("lead without continuations") << QByteArray("\xE3");
+        QTest::newRow("lead, one continuation") << QByteArray("\xE3\x81");
+        QTest::newRow("lead, bad second") << QByteArray("\xE3\x41\x81");
+        QTest::newRow("lead, bad third") << QByteArray("\xE3\x81\xC1");
+        QTest::newRow("stray continuation") << QByteArray("\x81");
+        QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80");
+        QTest::newRow("tag character") << QByteArray("\xF3\xA0\x80\x81");
+        QTest::newRow("byte FF") << QByteArray("\xFF");
+    }
+
+    void runsOfJapaneseEndAsIconv() {
+        QFETCH(QByteArray, breaker);
+        const std::string run = "家計簿の記録、①～￢ー";  // every one two bytes in CP932
+        for (std::size_t at = 0; at <= run.size(); ++at) {
+            const std::string before = run.substr(0, at);
+            const std::string after = run.substr(at);
+            const std::string b = breaker.toStdString();
+            QVERIFY(sameEncoding(before + b + after));
+            QVERIFY(sameEncoding(before + b));  // the text ends with the run cut
+            QVERIFY(sameEncoding(run + before + b + "x"));
+            QVERIFY(sameEncoding(run + before + b + "xy"));
+            QVERIFY(sameEncoding(run + before + b + "xyz"));
+        }
+        // A long run with the breaker on each side of the chunks' edges.
+        for (int offset = 0; offset < 8; ++offset) {
+            std::string text(static_cast<std::size_t>(offset), 'x');
+            while (text.size() < 4096 - 8) text += "あ";
+            for (int i = 0; i < 8; ++i) text += breaker.toStdString() + "漢字";
+            while (text.size() < 3 * 4096) text += "漢";
+            QVERIFY(sameEncoding(text));
+        }
+    }
+
     void randomMixturesConvertAsIconv() {
         std::mt19937 random(932);
         const std::string cp932Pieces[] = {"A",        "\x82\xA0", "\x88\x9F", "\xB1", "\x87\x40",

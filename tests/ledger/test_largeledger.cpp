@@ -102,6 +102,47 @@ class LargeLedgerTest : public QObject {
         QCOMPARE(QByteArray::fromStdString(formatLedgerData(*back)), bytes);
     }
 
+    // The data file is made record by record, by several threads for megabytes of memos:
+    // its bytes and its "?" flag are those of the whole year's text converted at once, also
+    // with memos that end in what is no UTF-8 character, characters CP932 cannot hold in one
+    // run only, and memos so uneven that a run holds one day.
+    void dataFileIsTheYearsTextConverted_data() {
+        QTest::addColumn<int>("memoBytes");
+        QTest::addColumn<QString>("odd");  // what some memos hold besides
+        QTest::newRow("small, one thread") << 40 << QString();
+        QTest::newRow("megabytes") << 8000 << QString();
+        QTest::newRow("cut characters at memo ends") << 8000 << QStringLiteral("cut");
+        QTest::newRow("unconvertible, last run only") << 8000 << QStringLiteral("emoji");
+        QTest::newRow("unconvertible, first run only") << 8000 << QStringLiteral("emoji first");
+        QTest::newRow("one day of megabytes") << 0 << QStringLiteral("one large day");
+    }
+    void dataFileIsTheYearsTextConverted() {
+        QFETCH(int, memoBytes);
+        QFETCH(QString, odd);
+        auto m = largeLedger(static_cast<std::size_t>(memoBytes));
+        if (odd == "cut") {
+            m->dayMemos[1][1] += "\xE3\x81";
+            m->dayMemos[6][30] += "\xF0\x9F";
+            m->dayMemos[12][31] += "\xE3";
+            m->dayMemos[9][9] = "\xC3";
+        } else if (odd == "emoji") {
+            m->dayMemos[12][30] += "\xF0\x9F\x98\x80";
+        } else if (odd == "emoji first") {
+            m->dayMemos[1][2] += "\xF0\x9F\x98\x80";
+        } else if (odd == "one large day") {
+            m->dayMemos[7][7] = longMemo(7, 7, 6 << 20);
+            m->dayMemos[7][8] = "\"";
+        }
+        bool expectedReplaced = false;
+        const std::string expected = utf8ToCp932(formatLedgerDataText(*m), &expectedReplaced);
+        bool replaced = false;
+        const std::string bytes = formatLedgerData(*m, &replaced);
+        QCOMPARE(bytes.size(), expected.size());
+        QVERIFY(bytes == expected);
+        QCOMPARE(replaced, expectedReplaced);
+        QCOMPARE(replaced, odd == "cut" || odd.startsWith("emoji"));
+    }
+
     // Megabytes of memos are converted in runs on several threads; a fault anywhere is named
     // by the first record that has one, and a fault of the numbers comes before any of the
     // text.

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <cstring>
 
+#include "document/LedgerDocument.h"
 #include "ledger/Backups.h"
 #include "mainwindow/InstanceProcess.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -235,10 +236,10 @@ void TestDiskChanges::cancelledMergeIsNotAskedAgainUntilTheSave() {
         }
     });
     answer.start(10);
-    f.window->checkDisk();
+    f.window->document->checkDisk();
     QCOMPARE(windows, 1);
     QCOMPARE(f.amountBox(1)->text(), QStringLiteral("700"));
-    f.window->checkDisk();  // activated again, or the folder changed
+    f.window->document->checkDisk();  // activated again, or the folder changed
     QCOMPARE(windows, 1);
     f.click(QStringLiteral("Command5"));  // 保存 asks again
     QCOMPARE(windows, 2);
@@ -301,7 +302,7 @@ void TestDiskChanges::conflictCopyThatIsNoRegularFileIsLeftAlone() {
     queueAnswer(Answer::Yes);  // were it offered: merged
     startFollowing(f);
     // And again when the window looks at the folder.
-    f.window->checkDisk();
+    f.window->document->checkDisk();
     const QList<platform::ShownMessage> shown = takeShown();
     QVERIFY2(shown.isEmpty(), qPrintable(shown.isEmpty() ? QString() : shown[0].text));
     QCOMPARE(int(f.state->itemCodes[3][9][1]), 0);
@@ -475,7 +476,7 @@ void TestDiskChanges::unsavedSettingsStayWhenTheOtherSaves() {
     QVERIFY(f.state->settingsDirty);
     QVERIFY(!f.state->dataDirty);
     otherSavesMarch3();
-    f.window->checkDisk();
+    f.window->document->checkDisk();
     QCOMPARE(f.state->categoryNames, (std::vector<std::string>{"食費", "光熱費", "nichiyo"}));
     QCOMPARE(f.state->itemAmounts[3][3][1], 300.0f);
     QVERIFY(f.state->settingsDirty);
@@ -510,7 +511,7 @@ void TestDiskChanges::notReadWhileSettingsOrFavoriteRowsAreOpen() {
     const QString editedText = edited != nullptr ? edited->text() : QString();
 
     otherSavesMarch3();
-    w.checkDisk();
+    w.document->checkDisk();
     QVERIFY(open->isVisible());
     if (edited != nullptr) QCOMPARE(edited->text(), editedText);
     QCOMPARE(f.state->itemAmounts[3][3][1], 0.0f);
@@ -523,7 +524,7 @@ void TestDiskChanges::notReadWhileSettingsOrFavoriteRowsAreOpen() {
         f.click(QStringLiteral("Command8"));
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    w.checkDisk();
+    w.document->checkDisk();
     QCOMPARE(f.state->itemAmounts[3][3][1], 300.0f);
 }
 
@@ -614,7 +615,7 @@ void TestDiskChanges::watchingAsksNothing() {
             window->cancelButton->click();
     });
     cancel.start(10);
-    f.window->checkDisk();
+    f.window->document->checkDisk();
     cancel.stop();
     if (gone) {
         QVERIFY(QFile::remove(QStringLiteral("household.kzd")));
@@ -625,7 +626,7 @@ void TestDiskChanges::watchingAsksNothing() {
         half.write("0,0,0,");
     }
     takeShown();
-    f.window->checkDisk();
+    f.window->document->checkDisk();
     QVERIFY(takeShown().isEmpty());
     QCOMPARE(f.amountBox(1)->text(), QStringLiteral("4321"));
     QVERIFY(f.state->dataDirty);

@@ -425,7 +425,6 @@ void TestFileCommands::damagedLedgerChangesNothing() {
     QCOMPARE(f.amountBox(2)->text(), QStringLiteral("250"));
     QCOMPARE(f.total(), QStringLiteral("1450"));
     QCOMPARE(f.state->ledgerName, before.ledgerName);
-    QCOMPARE(w.chosenLedgerName, std::string("household"));
     QVERIFY(f.state->itemAmounts == before.itemAmounts);
     QVERIFY(f.state->itemCodes == before.itemCodes);
     QCOMPARE(f.state->startRowCount, before.startRowCount);

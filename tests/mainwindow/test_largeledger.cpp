@@ -10,12 +10,13 @@
 #include <QTimer>
 #include <functional>
 
+#include "document/LedgerDocument.h"
+#include "document/RecoveryKeeper.h"
 #include "ledger/AtomicFile.h"
 #include "ledger/Cp932.h"
 #include "ledger/Recovery.h"
 #include "ledger/YearCsv.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/RecoveryKeeper.h"
 #include "platform/BackgroundWriter.h"
 #include "platform/RecoveryFiles.h"
 #include "platform/WorkAside.h"
@@ -71,7 +72,7 @@ class PaintCounter : public QObject {
     MainWindow* window = nullptr;
     int* paints = nullptr;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && window->workingAside) ++*paints;
+        if (event->type() == QEvent::Paint && window->document->workingAside()) ++*paints;
         return QObject::eventFilter(watched, event);
     }
 };
@@ -86,11 +87,11 @@ Watch watchWhile(MainWindow& w, const std::function<void()>& command) {
     ticker.setInterval(0);
     int ticks = 0;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (!w.workingAside) return;
+        if (!w.document->workingAside()) return;
         ++watch.ticksWhileWorking;
         // The window's look at its files waits for the writing instead of reading
         // files being replaced.
-        w.checkDisk();
+        w.document->checkDisk();
         auto* notice = w.findChild<QLabel*>(QStringLiteral("busyNotice"));
         if (notice != nullptr && notice->isVisible()) {
             watch.notice = notice->text();
@@ -108,7 +109,7 @@ Watch watchWhile(MainWindow& w, const std::function<void()>& command) {
     qApp->removeEventFilter(&painted);
     auto* notice = w.findChild<QLabel*>(QStringLiteral("busyNotice"));
     watch.noticeGone = notice != nullptr && !notice->isVisible() &&
-                       QApplication::overrideCursor() == nullptr && !w.workingAside;
+                       QApplication::overrideCursor() == nullptr && !w.document->workingAside();
     return watch;
 }
 
@@ -131,7 +132,7 @@ class TestLargeLedger : public QObject {
         f.window->show();
         MainWindow& w = *f.window;
         QVERIFY(takeShown().isEmpty());
-        QCOMPARE(QByteArray::fromStdString(w.onDisk.data), before);
+        QCOMPARE(QByteArray::fromStdString(w.document->knownData()), before);
         QVERIFY(f.state->dayMemos[6][15].starts_with("6月15日\r\nスーパー"));
         f.type(2, QStringLiteral("480"));  // 15 June
 
@@ -149,7 +150,8 @@ class TestLargeLedger : public QObject {
         QCOMPARE(bytes(QStringLiteral("家計簿2026.kzd")),
                  QByteArray::fromStdString(ledger::formatLedgerData(*f.state)));
         QCOMPARE(f.state->itemAmounts[6][15][2], 480.0f);
-        QCOMPARE(QByteArray::fromStdString(w.onDisk.data), bytes(QStringLiteral("家計簿2026.kzd")));
+        QCOMPARE(QByteArray::fromStdString(w.document->knownData()),
+                 bytes(QStringLiteral("家計簿2026.kzd")));
         QVERIFY(!w.findChild<QLabel*>(QStringLiteral("diskChangeNotice"))->isVisible());
 
         // Saved again from the same memory, to the same bytes.
@@ -181,18 +183,18 @@ class TestLargeLedger : public QObject {
 
         platform::testing::holdBackgroundWriter(true);
         auto release = qScopeGuard([] { platform::testing::holdBackgroundWriter(false); });
-        w.writeRecoveryCopy(false);
+        w.document->writeRecoveryCopy(false);
         QTRY_COMPARE(platform::testing::heldJobs(), 1);
         bool fired = false;
         QTimer::singleShot(0, &w, [&fired] { fired = true; });
         QTRY_VERIFY(fired);
         f.type(3, QStringLiteral("7"));
         QCOMPARE(f.amountBox(3)->text(), QStringLiteral("7"));
-        w.writeRecoveryCopy(false);
+        w.document->writeRecoveryCopy(false);
         QVERIFY(!QFile::exists(copyPath));
 
         platform::testing::holdBackgroundWriter(false);
-        QCOMPARE(w.recovery->writer.waitUntilDone(), std::string());
+        QCOMPARE(w.document->recoveryKeeper()->writer.waitUntilDone(), std::string());
         const std::string folder = QFile::encodeName(platform::ledgerFolderPath()).toStdString();
         const std::string expected =
             ledger::formatRecoveryCopy(ledger::recoveryCopyOf(w.ledgerAsSaved(), folder));

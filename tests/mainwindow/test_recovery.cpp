@@ -21,11 +21,12 @@
 #include <cstring>
 
 #include "conflicts/ConflictWindow.h"
+#include "document/LedgerDocument.h"
+#include "document/RecoveryKeeper.h"
 #include "ledger/AtomicFile.h"
 #include "ledger/Backups.h"
 #include "ledger/Recovery.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/RecoveryKeeper.h"
 #include "platform/BackgroundWriter.h"
 #include "platform/RecoveryFiles.h"
 
@@ -249,19 +250,19 @@ void TestRecovery::removalRightAfterAWriteLeavesNoFile() {
     auto release = qScopeGuard([] { platform::testing::holdBackgroundWriter(false); });
 
     typeInto(f, 2, "4321");
-    w.writeRecoveryCopy(false);
+    w.document->writeRecoveryCopy(false);
     QTRY_COMPARE(platform::testing::heldJobs(), 1);  // taken; its bytes not made yet
     typeInto(f, 2, "5");
-    w.writeRecoveryCopy(false);  // waits behind it
+    w.document->writeRecoveryCopy(false);  // waits behind it
     f.click(QStringLiteral("Command5"));
     QCOMPARE(takeShown().size(), 1);
     platform::testing::holdBackgroundWriter(false);
-    QCOMPARE(w.recovery->writer.waitUntilDone(), std::string());
+    QCOMPARE(w.document->recoveryKeeper()->writer.waitUntilDone(), std::string());
     QVERIFY(!QFile::exists(copyPath()));
     QVERIFY(bytes(QStringLiteral("household.kzd")).contains("1,100,0,5,"));
 
     typeInto(f, 2, "4321");  // the bytes of the copy made above
-    w.writeRecoveryCopy(true);
+    w.document->writeRecoveryCopy(true);
     const std::optional<ledger::RecoveryCopy> copy =
         ledger::parseRecoveryCopy(bytes(copyPath()).toStdString());
     QVERIFY(copy.has_value());
@@ -478,7 +479,7 @@ void TestRecovery::damagedCopyIsKeptAndSaidOnce() {
     QCOMPARE(bytes(QStringLiteral("household.kzd")), data);
 
     // Opening the ledger again says nothing more.
-    w.offerRecoveryCopy();
+    w.document->offerRecoveryCopy();
     QVERIFY(takeShown().isEmpty());
 }
 
@@ -534,7 +535,7 @@ void TestRecovery::copyOfAnotherPlaceIsSetAside() {
              outside);
     QVERIFY(!QFileInfo::exists(QStringLiteral("backups")));
 
-    w.offerRecoveryCopy();  // set aside: not said again
+    w.document->offerRecoveryCopy();  // set aside: not said again
     QVERIFY(takeShown().isEmpty());
 }
 
@@ -721,7 +722,7 @@ void TestRecovery::lastRowAndOpenMemoAreInTheCopy() {
     QPlainTextEdit* memo = memoBox();
     QVERIFY(memo != nullptr);
     QTest::keyClicks(MainWindowFixture::focused(memo), QStringLiteral("kaimono"));
-    w.writeRecoveryCopy(true);
+    w.document->writeRecoveryCopy(true);
     std::unique_ptr<ledger::LedgerFileContents> copied = copiedLedger();
     QVERIFY(copied != nullptr);
     QCOMPARE(copied->itemAmounts[6][15][last], 987.0f);

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 
 #include "MainWindowFixture.h"
+#include "document/LedgerDocument.h"
 #include "ledger/AtomicFile.h"
 #include "platform/Fonts.h"
 #include "ui/Colors.h"
@@ -365,7 +366,7 @@ void TestStartup::autoLoadOffStartsEmpty() {
 
     f.start();
     QVERIFY(platform::testing::takeShown().isEmpty());
-    QCOMPARE(f.window->chosenLedgerName, std::string("household"));
+    QCOMPARE(f.window->document->startupLedgerName(), std::string("household"));
     QCOMPARE(f.state->ledgerLoaded, false);
     QCOMPARE(f.amountBox(1)->text(), QString());
     QVERIFY(!f.action("menu3")->isEnabled());
@@ -491,8 +492,7 @@ void TestStartup::failedLoadKeepsLedgerInMemory() {
     MainWindow& w = f.start();
     f.type(2, "777");
 
-    w.chosenLedgerName = "absent";
-    QVERIFY(!w.loadLedger());
+    QVERIFY(!w.openLedger("absent"));
     const QList<platform::ShownMessage> shown = platform::testing::takeShown();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown[0].text.contains("absent.kzd"));
@@ -589,7 +589,7 @@ void TestStartup::loadingWhileSummaryShownTakesDayZero() {
         f.amountBox(i)->clear();
     }
 
-    QVERIFY(w.loadLedger());
+    QVERIFY(w.openLedger("household"));
     QCOMPARE(f.control<QLineEdit>("Text2")->text(), QString());
     QCOMPARE(m.viewMode, ledger::ViewMode::Month);
     QCOMPARE(f.rowCaption(1)->text(), QStringLiteral("交通費"));
@@ -609,7 +609,7 @@ void TestStartup::loadingGivesBackLeftoverRows() {
     for (int i = 0; i < 3; ++i) f.click("Command1");
     QTest::mouseClick(f.rowCaption(3), Qt::LeftButton);
 
-    QVERIFY(w.loadLedger());
+    QVERIFY(w.openLedger("household"));
     QCOMPARE(int(f.state->rowCount), 5);
     QVERIFY(w.findChild<QLabel*>("Label(6)") == nullptr);
     QCOMPARE(int(f.state->selectedRow), 1);

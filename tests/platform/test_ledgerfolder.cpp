@@ -12,12 +12,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 
 #include "ledger/LedgerFiles.h"
@@ -275,6 +277,25 @@ class TestLedgerFolder : public QObject {
         }
         QVERIFY(!QFileInfo::exists(lockPath));
         QCOMPARE(namesIn(path), QList<QByteArray>{"help.txt"});
+    }
+
+    // The lock is taken without waiting for its flush to the disk, which waits behind every
+    // other program's writes on a busy disk: with the flush held, the folder is entered and
+    // locked, the lock's file names this program, and the flush follows when let go.
+    void lockIsTakenBeforeItsFlush() {
+        QTemporaryDir top;
+        platform::testing::holdLockFlushes(true);
+        const auto release = qScopeGuard([] { platform::testing::holdLockFlushes(false); });
+        std::future<platform::LedgerFolder> entering = std::async(
+            std::launch::async, [&top] { return platform::enterLedgerFolder(top.filePath("f")); });
+        QVERIFY(entering.wait_for(std::chrono::seconds(30)) == std::future_status::ready);
+        const platform::LedgerFolder result = entering.get();
+        QVERIFY2(result.lock, qPrintable(result.error));
+        QVERIFY(readAll(result.lock->fileName())
+                    .startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        QTRY_COMPARE(platform::testing::lockFlushesHeld(), 1);
+        platform::testing::holdLockFlushes(false);
+        QTRY_COMPARE(platform::testing::lockFlushesHeld(), 0);
     }
 
     // Started as the desktop menu starts it, with no option: the default folder is made and

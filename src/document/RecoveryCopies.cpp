@@ -1,49 +1,32 @@
 // Recovery copies of unsaved work: while the ledger has unsaved changes a copy of what a
 // save would write is kept outside the ledger folder (platform/RecoveryFiles.h), made of a
 // snapshot and written off the window's thread a short while after the last change. A
-// save removes it, as does いいえ to the save question; a signal or the end of the desktop
-// session writes it at once and ends the program without a question. The next start, or
-// the next opening of that ledger, offers it back.
-#include "ledger/Recovery.h"
-
+// save removes it, as does discarding the changes; the end of the session writes it at
+// once and ends the program without a question. The next start, or the next opening of
+// that ledger, offers it back.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <memory>
 
+#include "document/DocumentPrompts.h"
+#include "document/DocumentTexts.h"
+#include "document/LedgerDocument.h"
+#include "document/RecoveryKeeper.h"
 #include "ledger/AtomicFile.h"
 #include "ledger/Backups.h"
 #include "ledger/LedgerFiles.h"
 #include "ledger/LedgerNames.h"
-#include "mainwindow/BoxValues.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowTexts.h"
-#include "mainwindow/RecoveryKeeper.h"
-#include "memo/MemoWindow.h"
-#include "platform/MessageBoxes.h"
+#include "ledger/Recovery.h"
 #include "platform/RecoveryFiles.h"
-#include "platform/SessionEnd.h"
 #include "platform/Text.h"
 
 using platform::fromUtf8;
 
 namespace {
 
-const QString kRecoveryQuestion =
-    QStringLiteral("前回保存されなかった入力があります。\r\n復元しますか？");
-const QString kRecoveryTitle = QStringLiteral("復元の確認");
-const QString kRecoveryDamaged =
-    QStringLiteral("保存されなかった入力の控え「%1」は読み込めないため、そのまま残してあります。");
-const QString kRecoveryNotKept =
-    QStringLiteral("保存されなかった入力の控え「%1」を移せませんでした。\r\n%2");
-const QString kRecoveryUnusable = QStringLiteral(
-    "保存されなかった入力の控え「%1」はこのフォルダの家計簿のものではないため使えません。\r\n"
-    "「%2」に移しました。");
-const QString kRecoveryUnusableKept = QStringLiteral(
-    "保存されなかった入力の控え「%1」はこのフォルダの家計簿のものではないため使えません。");
 const QString kUnusableSuffix = QStringLiteral(".unusable");
 
 std::string pathOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -57,66 +40,6 @@ QDateTime writtenAt(const QString& path) {
 ledger::BackupTime backupTimeOf(const QDateTime& at) {
     return ledger::localBackupTime(at.toSecsSinceEpoch());
 }
-
-}  // namespace
-
-void MainWindow::keepRecoveryCopies() {
-    if (recovery != nullptr) return;
-    recovery = new RecoveryKeeper(this, [this] { writeRecoveryCopy(false); });
-    connect(&platform::SessionEnd::instance(), &platform::SessionEnd::requested, this,
-            &MainWindow::endForSession);
-}
-
-ledger::LedgerState MainWindow::ledgerAsSaved() const {
-    ledger::LedgerState copy = state;
-    int m = 0;
-    int d = 0;
-    if (shownDate(m, d)) {
-        for (int r = 1; r <= state.rowCount; ++r)
-            copy.itemAmounts[m][d][r] = mainwindow::amountOf(amountBoxes[r]->text());
-        if (memoOpen) memoWindow->storeMemo(copy.dayMemos[m][d]);
-    }
-    return copy;
-}
-
-void MainWindow::writeRecoveryCopy(bool waitForDisk) {
-    if (recovery == nullptr || !state.ledgerLoaded) return;
-    if (state.dataDirty || state.settingsDirty) {
-        // The window's thread takes the snapshot, as it alone may read the ledger and the
-        // boxes; the writer's thread makes the copy's bytes of it (converting every memo)
-        // and writes them unless they are what it wrote last.
-        // The files' bytes it was made from go with it, so that restoring it merges what
-        // another computer saved meanwhile.
-        const QString folder = platform::ledgerFolderPath();
-        auto saved = std::make_shared<const ledger::LedgerState>(ledgerAsSaved());
-        std::string baseData = onDisk.known ? onDisk.data : std::string();
-        std::string baseSettings = onDisk.known ? onDisk.settings : std::string();
-        recovery->writer.write(pathOf(platform::recoveryFilePath(folder, state.ledgerName)),
-                               [saved, folder = pathOf(folder), baseData = std::move(baseData),
-                                baseSettings = std::move(baseSettings)] {
-                                   return ledger::formatRecoveryCopy(ledger::recoveryCopyOf(
-                                       *saved, folder, baseData, baseSettings));
-                               });
-    }
-    if (waitForDisk) recovery->writer.waitUntilDone();
-}
-
-void MainWindow::removeRecoveryCopy() {
-    // At the end of the session the copy is all there is of what is unsaved.
-    if (recovery == nullptr || endingForSession) return;
-    recovery->stopWaiting();
-    recovery->writer.remove(
-        pathOf(platform::recoveryFilePath(platform::ledgerFolderPath(), state.ledgerName)));
-}
-
-void MainWindow::endForSession() {
-    writeRecoveryCopy(true);
-    endingForSession = true;
-    close();
-    QCoreApplication::exit(0);  // also the loops of boxes still open, and before the main one
-}
-
-namespace {
 
 // A copy read whole within its limit; empty, with the reason, when it cannot be.
 std::optional<ledger::RecoveryCopy> readCopy(const QString& path, std::string& bytes,
@@ -149,10 +72,57 @@ bool sameAsFiles(const ledger::RecoveryCopy& copy) {
 
 }  // namespace
 
-void MainWindow::offerRecoveryCopy() {
+void LedgerDocument::keepRecoveryCopies() {
+    if (recovery != nullptr) return;
+    recovery = new RecoveryKeeper(this, [this] { writeRecoveryCopy(false); });
+    // Each change of a ledger with unsaved work starts the quiet wait again.
+    connect(this, &LedgerDocument::changed, recovery, [this] {
+        if (state.dataDirty || state.settingsDirty) recovery->noteChange();
+    });
+}
+
+void LedgerDocument::writeRecoveryCopy(bool waitForDisk) {
+    if (recovery == nullptr || !state.ledgerLoaded) return;
+    if (state.dataDirty || state.settingsDirty) {
+        // The window's thread takes the snapshot, as it alone may read the ledger and the
+        // boxes; the writer's thread makes the copy's bytes of it (converting every memo)
+        // and writes them unless they are what it wrote last.
+        // The files' bytes it was made from go with it, so that restoring it merges what
+        // another computer saved meanwhile.
+        const QString folder = platform::ledgerFolderPath();
+        auto saved = std::make_shared<const ledger::LedgerState>(snapshot());
+        std::string baseData = onDisk.known ? onDisk.data : std::string();
+        std::string baseSettings = onDisk.known ? onDisk.settings : std::string();
+        recovery->writer.write(pathOf(platform::recoveryFilePath(folder, state.ledgerName)),
+                               [saved, folder = pathOf(folder), baseData = std::move(baseData),
+                                baseSettings = std::move(baseSettings)] {
+                                   return ledger::formatRecoveryCopy(ledger::recoveryCopyOf(
+                                       *saved, folder, baseData, baseSettings));
+                               });
+    }
+    if (waitForDisk) recovery->writer.waitUntilDone();
+}
+
+void LedgerDocument::removeRecoveryCopy() {
+    // At the end of the session the copy is all there is of what is unsaved.
+    if (recovery == nullptr || ending) return;
+    recovery->stopWaiting();
+    recovery->writer.remove(
+        pathOf(platform::recoveryFilePath(platform::ledgerFolderPath(), state.ledgerName)));
+}
+
+void LedgerDocument::endForSession() {
+    writeRecoveryCopy(true);
+    ending = true;
+    emit sessionEnded();
+    QCoreApplication::exit(0);  // also the loops of boxes still open, and before the main one
+}
+
+void LedgerDocument::offerRecoveryCopy() {
     if (recovery == nullptr) return;
     const QString folder = platform::ledgerFolderPath();
-    if (state.ledgerLoaded) offerRecoveryCopy(platform::recoveryFilePath(folder, state.ledgerName));
+    if (state.ledgerLoaded)
+        offerRecoveryCopy(platform::recoveryFilePath(folder, state.ledgerName), false);
     // A copy of a ledger that has no files (a new ledger never saved) is offered as that
     // new ledger, unless the ledger shown has unsaved work; one that cannot be read is kept
     // and said once, one that is gone meanwhile (taken by the offer above) is nothing.
@@ -173,15 +143,14 @@ void MainWindow::offerRecoveryCopy() {
     }
 }
 
-void MainWindow::reportDamagedRecoveryCopy(const QString& path) {
+void LedgerDocument::reportDamagedRecoveryCopy(const QString& path) {
     if (recovery->reportedDamaged.contains(path)) return;
     recovery->reportedDamaged.insert(path);
-    platform::showMessage(kRecoveryDamaged.arg(QDir::toNativeSeparators(path)),
-                          mainwindow::kProductName, platform::Icon::Exclamation,
-                          platform::Buttons::OK, false, this);
+    prompts.tell(document::kRecoveryDamaged.arg(QDir::toNativeSeparators(path)),
+                 document::kProductName);
 }
 
-void MainWindow::setAsideRecoveryCopy(const QString& path) {
+void LedgerDocument::setAsideRecoveryCopy(const QString& path) {
     QString aside = path + kUnusableSuffix;
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
         aside = path + kUnusableSuffix + QStringLiteral("-%1").arg(n);
@@ -189,17 +158,16 @@ void MainWindow::setAsideRecoveryCopy(const QString& path) {
         // Kept where it is, and said once.
         if (recovery->reportedDamaged.contains(path)) return;
         recovery->reportedDamaged.insert(path);
-        platform::showMessage(kRecoveryUnusableKept.arg(QDir::toNativeSeparators(path)),
-                              mainwindow::kProductName, platform::Icon::Exclamation,
-                              platform::Buttons::OK, false, this);
+        prompts.tell(document::kRecoveryUnusableKept.arg(QDir::toNativeSeparators(path)),
+                     document::kProductName);
         return;
     }
-    platform::showMessage(
-        kRecoveryUnusable.arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside)),
-        mainwindow::kProductName, platform::Icon::Exclamation, platform::Buttons::OK, false, this);
+    prompts.tell(document::kRecoveryUnusable.arg(QDir::toNativeSeparators(path),
+                                                 QDir::toNativeSeparators(aside)),
+                 document::kProductName);
 }
 
-void MainWindow::offerRecoveryCopy(const QString& path, bool unsavedLedger) {
+void LedgerDocument::offerRecoveryCopy(const QString& path, bool unsavedLedger) {
     std::string bytes;
     ledger::ReadFailure failure = ledger::ReadFailure::None;
     const std::optional<ledger::RecoveryCopy> copy = readCopy(path, bytes, failure);
@@ -223,8 +191,7 @@ void MainWindow::offerRecoveryCopy(const QString& path, bool unsavedLedger) {
         return;
     }
     const std::string& name = copy->ledgerName;
-    if (platform::showMessage(kRecoveryQuestion, kRecoveryTitle, platform::Icon::Question,
-                              platform::Buttons::YesNo, false, this) == platform::Answer::Yes) {
+    if (prompts.restoreRecoveryCopy()) {
         // The new ledger comes back under its name, still without files, unless another
         // computer's save of that name arrived while the question was up: those files are
         // then the files the copy is merged with, as a saved ledger's copy is.
@@ -239,16 +206,16 @@ void MainWindow::offerRecoveryCopy(const QString& path, bool unsavedLedger) {
                 forgetDiskFiles();
             }
         }
-        if (!replaceShownLedger(read)) return;
+        if (!replaceContents(read, false)) return;
         state.dataDirty = true;
         state.settingsDirty = true;
         recovery->writer.holds(pathOf(path), std::string(bytes));
         // What the files received since the copy's base (another computer's save) is
-        // merged into it as at a save, with the conflict window for days changed on both.
+        // merged into it as at a save, with the conflicts chosen for days changed on both.
         if (merge) mergeChangesSince(copy->baseDataBytes, copy->baseSettingsBytes);
         return;
     }
-    if (endingForSession) return;  // nobody answered: the copy is offered at the next start
+    if (ending) return;  // nobody answered: the copy is offered at the next start
     // Declined: kept among the ledger's backups, so that nothing typed is ever deleted.
     const std::string failed = ledger::keepBackupPair(name, copy->dataBytes, copy->settingsBytes,
                                                       backupTimeOf(writtenAt(path)),
@@ -256,9 +223,8 @@ void MainWindow::offerRecoveryCopy(const QString& path, bool unsavedLedger) {
     if (failed.empty()) {
         recovery->writer.remove(pathOf(path));
     } else {
-        platform::showMessage(
-            kRecoveryNotKept.arg(QDir::toNativeSeparators(path), fromUtf8(failed)),
-            mainwindow::kErrorTitle, platform::Icon::Exclamation, platform::Buttons::OK, false,
-            this);
+        prompts.tell(
+            document::kRecoveryNotKept.arg(QDir::toNativeSeparators(path), fromUtf8(failed)),
+            document::kErrorTitle);
     }
 }

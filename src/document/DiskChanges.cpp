@@ -1,61 +1,34 @@
 // The ledger's files changed elsewhere: another computer through a sync tool, or another
-// program. The window knows the bytes it last read or wrote for each file. Before anything
-// writes them it compares them with the disk; changed files are merged day by day into the
-// ledger in memory (src/ledger/Merge.h), with the conflict window for the days changed on
-// both sides, so that nothing made elsewhere is overwritten unasked. While the ledger is
+// program. The document knows the bytes it last read or wrote for each file. Before
+// anything writes them it compares them with the disk; changed files are merged day by day
+// into the ledger in memory (src/ledger/Merge.h), the days changed on both sides chosen by
+// the person, so that nothing made elsewhere is overwritten unasked. While the ledger is
 // open its files and folder are watched (and looked at whenever the window is activated,
 // as network and FUSE file systems do not always report changes): a change while nothing
 // is unsaved is read in place, one with unsaved changes is merged and kept unsaved. Sync
 // tools' conflict copies beside the ledger are offered for merging and then kept among the
 // ledger's backups.
-#include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTimer>
-#include <algorithm>
+#include <memory>
 
-#include "conflicts/ConflictWindow.h"
+#include "document/DocumentPrompts.h"
+#include "document/DocumentTexts.h"
+#include "document/LedgerDocument.h"
 #include "ledger/AtomicFile.h"
-#include "ledger/BackupRetention.h"
 #include "ledger/Backups.h"
 #include "ledger/ConflictCopies.h"
 #include "ledger/LedgerFiles.h"
 #include "ledger/Merge.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowTexts.h"
-#include "platform/Fonts.h"
-#include "platform/MessageBoxes.h"
 #include "platform/Text.h"
-#include "platform/Twips.h"
 
-using platform::Answer;
-using platform::Buttons;
 using platform::fromUtf8;
-using platform::Icon;
 
 namespace {
 
-const QString kLedgerGone = QStringLiteral(
-    "家計簿「%"
-    "1」のファイルがほかで消されたか、名前が変わっています。\r\nこのまま保存し直しますか？");
-const QString kLedgerGoneTitle = QStringLiteral("保存の確認");
-const QString kTheirsUnreadable = QStringLiteral(
-    "ほかで変更された「%1」を読めません。\r\n%2\r\nこのコンピュータの内容で保存しますか？");
-const QString kTheirsUnreadableTitle = QStringLiteral("保存の確認");
-const QString kReadChanges = QStringLiteral("ほかのコンピュータでの変更を読み込みました");
-const QString kMergedChanges =
-    QStringLiteral("ほかのコンピュータでの変更をまとめました（まだ保存されていません）");
-const QString kCopyFound = QStringLiteral(
-    "同期ツールが残したコピー「%1」があります。\r\nこの家計簿にまとめますか？\r\n"
-    "（どちらでも、コピーは「%2」に移します）");
-const QString kCopyFoundTitle = QStringLiteral("同期ツールのコピー");
-const QString kCopyUnreadable = QStringLiteral("コピー「%1」を読めません。\r\n%2");
-const QString kCopyNotMoved = QStringLiteral("コピー「%1」を「%2」に移せませんでした。\r\n%3");
-
-constexpr int kNoticeMs = 4000;
 constexpr int kSettleMs = 300;  // sync tools write in steps: the change is looked at after
 constexpr int kPostponedMs = 2000;
 
@@ -86,46 +59,38 @@ std::unique_ptr<ledger::LedgerFileContents> parseFiles(const std::string& data,
 
 }  // namespace
 
-void MainWindow::followDiskChanges() {
-    diskWatcher = new QFileSystemWatcher(this);
-    diskCheckDelay = new QTimer(this);
-    diskCheckDelay->setSingleShot(true);
-    diskCheckDelay->setInterval(kSettleMs);
-    connect(diskCheckDelay, &QTimer::timeout, this, &MainWindow::checkDisk);
+void LedgerDocument::followDiskChanges() {
+    if (watcher != nullptr) return;
+    watcher = new QFileSystemWatcher(this);
+    checkDelay = new QTimer(this);
+    checkDelay->setSingleShot(true);
+    checkDelay->setInterval(kSettleMs);
+    connect(checkDelay, &QTimer::timeout, this, &LedgerDocument::checkDisk);
     // Sync tools replace a file by renaming a new one over it: the folder tells of that,
     // and the files are watched afresh after each change.
-    connect(diskWatcher, &QFileSystemWatcher::directoryChanged, diskCheckDelay,
+    connect(watcher, &QFileSystemWatcher::directoryChanged, checkDelay,
             qOverload<>(&QTimer::start));
-    connect(diskWatcher, &QFileSystemWatcher::fileChanged, diskCheckDelay,
-            qOverload<>(&QTimer::start));
-    diskNotice = new QLabel(centralWidget());
-    diskNotice->setObjectName(QStringLiteral("diskChangeNotice"));
-    diskNotice->setWordWrap(true);
-    diskNotice->setAutoFillBackground(true);
-    diskNotice->setFrameShape(QFrame::Box);
-    diskNotice->setFont(platform::uiFont(8));  // two lines between the date and memo lines
-    diskNotice->setAttribute(Qt::WA_TransparentForMouseEvents);  // a click reaches the row
-    QPalette look = diskNotice->palette();
-    look.setColor(QPalette::Window, QColor(255, 255, 225));
-    look.setColor(QPalette::WindowText, mainwindow::kBlack);
-    diskNotice->setPalette(look);
-    diskNotice->hide();
+    connect(watcher, &QFileSystemWatcher::fileChanged, checkDelay, qOverload<>(&QTimer::start));
 }
 
-void MainWindow::watchLedgerFiles() {
-    if (diskWatcher == nullptr) return;
-    const QStringList watched = diskWatcher->files() + diskWatcher->directories();
-    if (!watched.isEmpty()) diskWatcher->removePaths(watched);
+void LedgerDocument::lookAgainSoon() {
+    if (checkDelay != nullptr) checkDelay->start();
+}
+
+void LedgerDocument::watchLedgerFiles() {
+    if (watcher == nullptr) return;
+    const QStringList watched = watcher->files() + watcher->directories();
+    if (!watched.isEmpty()) watcher->removePaths(watched);
     if (!onDisk.known) return;
-    diskWatcher->addPath(QDir::currentPath());
+    watcher->addPath(QDir::currentPath());
     for (const char* suffix : {ledger::kDataSuffix, ledger::kSettingsSuffix}) {
         const QString file = fromUtf8(state.ledgerName + suffix);
-        if (QFileInfo::exists(file)) diskWatcher->addPath(file);
+        if (QFileInfo::exists(file)) watcher->addPath(file);
     }
 }
 
-void MainWindow::rememberRead(ledger::LedgerReadResult& read) {
-    if (diskWatcher == nullptr) return;  // not followed
+void LedgerDocument::rememberRead(ledger::LedgerReadResult& read) {
+    if (watcher == nullptr) return;  // not followed
     onDisk.known = true;
     onDisk.data = std::move(read.dataBytes);
     onDisk.settings = std::move(read.settingsBytes);
@@ -134,8 +99,8 @@ void MainWindow::rememberRead(ledger::LedgerReadResult& read) {
     watchLedgerFiles();
 }
 
-void MainWindow::rememberWritten(ledger::SaveResult& saved) {
-    if (diskWatcher == nullptr) return;
+void LedgerDocument::rememberWritten(ledger::SaveResult& saved) {
+    if (watcher == nullptr) return;
     onDisk.declinedData.reset();
     onDisk.declinedSettings.reset();
     if (saved.dataBytes) onDisk.data = std::move(*saved.dataBytes);
@@ -144,13 +109,13 @@ void MainWindow::rememberWritten(ledger::SaveResult& saved) {
     watchLedgerFiles();
 }
 
-void MainWindow::forgetDiskFiles() {
+void LedgerDocument::forgetDiskFiles() {
     onDisk = KnownFiles{};
     watchLedgerFiles();
 }
 
-MainWindow::DiskMerge MainWindow::mergeWithDisk(bool keepUnsaved, bool dataToo) {
-    if (!onDisk.known || !state.ledgerLoaded || mergingWithDisk) return DiskMerge::Unchanged;
+LedgerDocument::DiskMerge LedgerDocument::mergeWithDisk(bool keepUnsaved, bool dataToo) {
+    if (!onDisk.known || !state.ledgerLoaded || merging) return DiskMerge::Unchanged;
     const std::string dataFile = state.ledgerName + ledger::kDataSuffix;
     const std::string settingsFile = state.ledgerName + ledger::kSettingsSuffix;
     ledger::finishInterruptedReplacement(dataFile);
@@ -160,46 +125,39 @@ MainWindow::DiskMerge MainWindow::mergeWithDisk(bool keepUnsaved, bool dataToo) 
         return DiskMerge::Unchanged;
     ledger::ReadFailure dataFailure = ledger::ReadFailure::None;
     ledger::ReadFailure settingsFailure = ledger::ReadFailure::None;
-    const std::optional<std::string> dataBytes =
+    const std::optional<std::string> data =
         readFile(dataFile, ledger::LedgerFileKind::Data, &dataFailure);
     const std::optional<std::string> settings =
         readFile(settingsFile, ledger::LedgerFileKind::Settings, &settingsFailure);
-    if (dataBytes == onDisk.data && settings == onDisk.settings) return DiskMerge::Unchanged;
+    if (data == onDisk.data && settings == onDisk.settings) return DiskMerge::Unchanged;
     // Only the settings file is written: a data file changed elsewhere is left as it is.
     if (!dataToo && settings == onDisk.settings) return DiskMerge::Unchanged;
     // Merging these very files was cancelled while watching: asked again at the next save,
     // not at every activation of the window.
-    if (keepUnsaved && dataBytes == onDisk.declinedData && settings == onDisk.declinedSettings)
+    if (keepUnsaved && data == onDisk.declinedData && settings == onDisk.declinedSettings)
         return DiskMerge::Unchanged;
 
     if (dataFailure == ledger::ReadFailure::Missing ||
         settingsFailure == ledger::ReadFailure::Missing) {
         // Gone: written again only when asked; watching, nothing is asked.
         if (keepUnsaved) return DiskMerge::Unchanged;
-        return platform::showMessage(kLedgerGone.arg(fromUtf8(state.ledgerName)), kLedgerGoneTitle,
-                                     Icon::Question, Buttons::YesNo, false, this) == Answer::Yes
-                   ? DiskMerge::Unchanged
-                   : DiskMerge::Cancelled;
+        return prompts.rewriteGoneLedger(state.ledgerName) ? DiskMerge::Unchanged
+                                                           : DiskMerge::Cancelled;
     }
     ledger::FileError error;
     std::unique_ptr<ledger::LedgerFileContents> theirs;
-    if (!dataBytes) {
+    if (!data) {
         error = ledger::FileError{dataFile, 0, ledger::readFailureReason(dataFailure)};
     } else if (!settings) {
         error = ledger::FileError{settingsFile, 0, ledger::readFailureReason(settingsFailure)};
     } else {
-        theirs = parseFiles(*dataBytes, *settings, error, dataFile, settingsFile);
+        theirs = parseFiles(*data, *settings, error, dataFile, settingsFile);
         if (theirs == nullptr && error.file.empty()) error.file = dataFile;
     }
     if (theirs == nullptr) {
         // Half written by a sync tool, or damaged: nothing of it is taken.
         if (keepUnsaved) return DiskMerge::Unchanged;
-        return platform::showMessage(
-                   kTheirsUnreadable.arg(fromUtf8(error.file), fromUtf8(error.reason)),
-                   kTheirsUnreadableTitle, Icon::Question, Buttons::YesNo, false,
-                   this) == Answer::Yes
-                   ? DiskMerge::Unchanged
-                   : DiskMerge::Cancelled;
+        return prompts.saveOverUnreadable(error) ? DiskMerge::Unchanged : DiskMerge::Cancelled;
     }
     ledger::FileError baseError;
     std::unique_ptr<ledger::LedgerFileContents> base =
@@ -208,104 +166,89 @@ MainWindow::DiskMerge MainWindow::mergeWithDisk(bool keepUnsaved, bool dataToo) 
 
     // What is typed on the shown day is this side's (and stays in memory; it is written
     // only if the caller saves the data).
-    storeDay();
+    storeShownDay();
     const ledger::LedgerFileContents mine = ledger::ledgerContents(state, state.categoryNames);
     ledger::MergeResult result = ledger::mergeLedgers(*base, mine, *theirs);
     std::vector<ledger::Choice> choices;
     if (!result.conflicts.empty()) {
-        // A change arriving while the window is open is merged after it, not inside it.
-        mergingWithDisk = true;
-        ConflictWindow window(result, mine, *theirs, this);
-        const bool chosen = window.exec() == QDialog::Accepted;
-        mergingWithDisk = false;
+        // A change arriving while the conflicts are chosen is merged after, not inside.
+        merging = true;
+        std::optional<std::vector<ledger::Choice>> chosen =
+            prompts.chooseConflicts(result, mine, *theirs);
+        merging = false;
         if (!chosen) {
-            onDisk.declinedData = dataBytes;
+            onDisk.declinedData = data;
             onDisk.declinedSettings = settings;
             return DiskMerge::Cancelled;
         }
-        choices = window.choices();
+        choices = std::move(*chosen);
     }
     const ledger::LedgerFileContents year =
         ledger::resolveConflicts(std::move(result), *theirs, choices);
     showMergedYear(year);
     // The files on disk are now the base of the next merge.
-    onDisk.data = *dataBytes;
+    onDisk.data = *data;
     onDisk.settings = *settings;
     watchLedgerFiles();
     state.dataDirty = true;
     state.settingsDirty = true;
-    // Changed again meanwhile (while the conflict window was open): merged as well.
+    // Changed again meanwhile (while the conflicts were chosen): merged as well.
     if (mergeWithDisk(keepUnsaved, dataToo) == DiskMerge::Cancelled) return DiskMerge::Cancelled;
     return DiskMerge::Merged;
 }
 
-void MainWindow::mergeChangesSince(std::string dataBytes, std::string settings) {
+void LedgerDocument::mergeChangesSince(std::string data, std::string settings) {
     if (!onDisk.known) return;  // not followed, or no files
-    onDisk.data = std::move(dataBytes);
+    onDisk.data = std::move(data);
     onDisk.settings = std::move(settings);
     onDisk.declinedData.reset();
     onDisk.declinedSettings.reset();
-    if (mergeWithDisk(true) == DiskMerge::Merged) showDiskNotice(kMergedChanges);
+    if (mergeWithDisk(true) == DiskMerge::Merged) emit notice(document::kMergedChanges);
 }
 
-void MainWindow::showMergedYear(const ledger::LedgerFileContents& year) {
+void LedgerDocument::showMergedYear(const ledger::LedgerFileContents& year) {
     ledger::LedgerReadResult shown;
     shown.contents = std::make_unique<ledger::LedgerFileContents>(year);
-    const ShownSummary summary = shownSummary;  // the view stays; a summary is summed again
-    replaceShownLedger(shown);
-    resumeSummary(summary);
+    replaceContents(shown, true);  // the view stays; a summary is summed again
 }
 
-void MainWindow::checkDisk() {
-    if (!onDisk.known || !state.ledgerLoaded || checkingDisk) return;
-    if (workingAside) {
-        // The window's own writing is under way: looked at once it is done.
-        diskCheckDelay->start();
+void LedgerDocument::checkDisk() {
+    if (!onDisk.known || !state.ledgerLoaded || checking) return;
+    if (working) {
+        // The document's own writing is under way: looked at once it is done.
+        checkDelay->start();
         return;
     }
-    // Not while a conflict window, the settings or the favourite rows are open: reading the
-    // ledger again would discard what they show; looked at again a little later.
-    if (mergingWithDisk || settingsOpen() || (panelsBuilt() && favoriteRowsPanel->isVisible())) {
-        diskCheckDelay->start(kPostponedMs);
+    // Not while the conflicts are chosen or the ledger is edited elsewhere (the settings,
+    // the favourite rows): reading the ledger again would discard what they show; looked
+    // at again a little later.
+    if (merging || editorOpen()) {
+        checkDelay->start(kPostponedMs);
         return;
     }
-    checkingDisk = true;
+    checking = true;
     watchLedgerFiles();  // a file renamed over the watched one is watched afresh
     const bool unsaved = state.dataDirty || state.settingsDirty;
     if (unsaved) {
-        if (mergeWithDisk(true) == DiskMerge::Merged) showDiskNotice(kMergedChanges);
+        if (mergeWithDisk(true) == DiskMerge::Merged) emit notice(document::kMergedChanges);
     } else {
         ledger::LedgerReadResult read = ledger::readLedgerFiles(state.ledgerName);
         if (read.contents &&
             (read.dataBytes != onDisk.data || read.settingsBytes != onDisk.settings)) {
             // The view and the shown day stay; a summary is summed again from the new year.
-            const ShownSummary summary = shownSummary;
-            replaceShownLedger(read);
+            replaceContents(read, true);
             rememberRead(read);
             state.dataDirty = false;
             state.settingsDirty = false;
-            resumeSummary(summary);
-            showDiskNotice(kReadChanges);
+            emit notice(document::kReadChanges);
         }
     }
     offerConflictCopies();
-    checkingDisk = false;
+    checking = false;
 }
 
-void MainWindow::showDiskNotice(const QString& text) {
-    if (diskNotice == nullptr) return;
-    diskNotice->setText(text);
-    // Over the target line, from the date line down to the memo line: a line of text only,
-    // so that no row, box or button is hidden while it shows.
-    const int top = dayBox->geometry().bottom() + 1;
-    diskNotice->setGeometry(targetLine->x(), top, targetLine->width(), categoryPickHint->y() - top);
-    diskNotice->show();
-    diskNotice->raise();
-    QTimer::singleShot(kNoticeMs, diskNotice, &QWidget::hide);
-}
-
-void MainWindow::offerConflictCopies() {
-    if (diskWatcher == nullptr || !state.ledgerLoaded) return;
+void LedgerDocument::offerConflictCopies() {
+    if (watcher == nullptr || !state.ledgerLoaded) return;
     std::vector<std::string> names;
     for (const QString& name :
          QDir(QStringLiteral(".")).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
@@ -319,34 +262,30 @@ void MainWindow::offerConflictCopies() {
         if (!ledger::isRegularFileItself(copy.fileName)) continue;
         offeredCopies.insert(copy.fileName);
         const QString kept = fromUtf8(ledger::backupFolder(state.ledgerName));
-        const bool merge =
-            platform::showMessage(kCopyFound.arg(fromUtf8(copy.fileName), kept), kCopyFoundTitle,
-                                  Icon::Question, Buttons::YesNo, false, this) == Answer::Yes;
-        if (merge) mergeConflictCopy(copy);
+        if (prompts.mergeConflictCopy(copy.fileName, kept)) mergeConflictCopy(copy);
         // Merged or declined, the copy goes among the backups: it never comes back and is
         // never lost. One that went meanwhile, or became something else, stays where it is.
         if (!ledger::isRegularFileItself(copy.fileName)) continue;
         if (const std::string failed = ledger::makeBackupFolder(state.ledgerName);
             !failed.empty()) {
-            platform::showMessage(
-                kCopyNotMoved.arg(fromUtf8(copy.fileName), kept, fromUtf8(failed)),
-                mainwindow::kErrorTitle, Icon::Exclamation, Buttons::OK, false, this);
+            prompts.tell(
+                document::kCopyNotMoved.arg(fromUtf8(copy.fileName), kept, fromUtf8(failed)),
+                document::kErrorTitle);
             continue;
         }
         QString target = kept + QLatin1Char('/') + fromUtf8(copy.fileName);
         for (int n = 2; QFileInfo::exists(target); ++n)  // a copy of that name kept before
             target = kept + QStringLiteral("/%1-%2").arg(n).arg(fromUtf8(copy.fileName));
         if (!QFile::rename(fromUtf8(copy.fileName), target)) {
-            platform::showMessage(kCopyNotMoved.arg(fromUtf8(copy.fileName), kept,
-                                                    QStringLiteral("ファイルを移せません")),
-                                  mainwindow::kErrorTitle, Icon::Exclamation, Buttons::OK, false,
-                                  this);
+            prompts.tell(
+                document::kCopyNotMoved.arg(fromUtf8(copy.fileName), kept, document::kCannotMove),
+                document::kErrorTitle);
         }
     }
 }
 
-void MainWindow::mergeConflictCopy(const ledger::ConflictCopy& copy) {
-    storeDay();
+void LedgerDocument::mergeConflictCopy(const ledger::ConflictCopy& copy) {
+    storeShownDay();
     const ledger::LedgerFileContents mine = ledger::ledgerContents(state, state.categoryNames);
     // A copy of one file takes the other file's part from this ledger.
     ledger::LedgerFileContents other = mine;
@@ -359,16 +298,17 @@ void MainWindow::mergeConflictCopy(const ledger::ConflictCopy& copy) {
                            : ledger::parseLedgerSettings(bytes, other, error));
     if (!read && !ledger::pathExists(copy.fileName)) return;  // gone meanwhile: nothing to say
     if (!read) {
-        platform::showMessage(kCopyUnreadable.arg(fromUtf8(copy.fileName), fromUtf8(error.reason)),
-                              mainwindow::kErrorTitle, Icon::Exclamation, Buttons::OK, false, this);
+        prompts.tell(document::kCopyUnreadable.arg(fromUtf8(copy.fileName), fromUtf8(error.reason)),
+                     document::kErrorTitle);
         return;
     }
     ledger::MergeResult result = ledger::mergeLedgerCopies(mine, other);
     std::vector<ledger::Choice> choices;
     if (!result.conflicts.empty()) {
-        ConflictWindow window(result, mine, other, this);
-        if (window.exec() != QDialog::Accepted) return;
-        choices = window.choices();
+        std::optional<std::vector<ledger::Choice>> chosen =
+            prompts.chooseConflicts(result, mine, other);
+        if (!chosen) return;
+        choices = std::move(*chosen);
     }
     if (result.conflicts.empty() && result.daysFromTheirs == 0 && !result.settingsFromTheirs)
         return;  // nothing in it that the ledger does not hold
@@ -377,23 +317,4 @@ void MainWindow::mergeConflictCopy(const ledger::ConflictCopy& copy) {
     showMergedYear(year);
     state.dataDirty = true;
     state.settingsDirty = true;
-}
-
-void MainWindow::resumeSummary(ShownSummary summary) {
-    switch (summary) {
-        case ShownSummary::None:
-            break;
-        case ShownSummary::Month:
-            showMonthlySummary();
-            break;
-        case ShownSummary::ClosingDay:
-            showClosingDaySummary();
-            break;
-        case ShownSummary::Year:
-            showYearlySummary();
-            break;
-        case ShownSummary::DateRange:
-            sumDateRange();
-            break;
-    }
 }

@@ -1,6 +1,6 @@
-// The main window's keeper of recovery copies: the timers that write a copy a short while
+// The document's keeper of recovery copies: the timers that write a copy a short while
 // after the last change (and at least every so often during long typing), the thread that
-// makes and writes it, and the copies already named as damaged. Owned by the main window
+// makes and writes it, and the copies already named as damaged. Owned by the document
 // once it keeps copies; made, it clears the recovery folder of what killed writes left.
 #pragma once
 
@@ -19,7 +19,7 @@ class RecoveryKeeper : public QObject {
     // write runs when the quiet or the longest wait is over.
     RecoveryKeeper(QObject* parent, const std::function<void()>& write);
 
-    // A change may have been made: the quiet wait starts again, the longest one goes on.
+    // A change was made: the quiet wait starts again, the longest one goes on.
     void noteChange();
     void stopWaiting();
 
@@ -31,11 +31,6 @@ class RecoveryKeeper : public QObject {
     // wrote last and writes them, all on its own thread.
     platform::BackgroundWriter writer;
     QSet<QString> reportedDamaged;  // copies already named in a message
-
-  protected:
-    // Keys, clicks, input-method text and drops anywhere in the program are what changes a
-    // ledger; each starts the quiet wait again.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QTimer quiet;

@@ -1,7 +1,4 @@
-#include "mainwindow/RecoveryKeeper.h"
-
-#include <QCoreApplication>
-#include <QEvent>
+#include "document/RecoveryKeeper.h"
 
 #include "platform/RecoveryFiles.h"
 
@@ -16,7 +13,6 @@ RecoveryKeeper::RecoveryKeeper(QObject* parent, const std::function<void()>& wri
     };
     connect(&quiet, &QTimer::timeout, this, due);
     connect(&longest, &QTimer::timeout, this, due);
-    QCoreApplication::instance()->installEventFilter(this);
     // What writes of copies left when they were killed, here or in an earlier run.
     platform::removeRecoveryLeftovers();
 }
@@ -29,19 +25,4 @@ void RecoveryKeeper::noteChange() {
 void RecoveryKeeper::stopWaiting() {
     quiet.stop();
     longest.stop();
-}
-
-bool RecoveryKeeper::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::InputMethod:
-        case QEvent::MouseButtonRelease:
-        case QEvent::Drop:
-        case QEvent::Wheel:
-            if (watched->isWidgetType()) noteChange();
-            break;
-        default:
-            break;
-    }
-    return QObject::eventFilter(watched, event);
 }

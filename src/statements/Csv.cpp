@@ -1,0 +1,172 @@
+#include "statements/Csv.h"
+
+namespace statements {
+namespace {
+
+constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+
+}  // namespace
+
+char detectSeparator(std::string_view text) {
+    std::size_t commas = 0, tabs = 0;
+    bool quoted = false;
+    int lines = 0;
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (c == ',') ++commas;
+            if (c == '\t') ++tabs;
+            if (c == '\n' && ++lines == 20) break;
+        }
+    }
+    return tabs > commas ? '\t' : ',';
+}
+
+bool splitCsv(std::string_view text, char separator, std::vector<CsvRecord>& records,
+              int& badLine) {
+    records.clear();
+    badLine = 0;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    int line = 1;
+    // Steps over one line break at i (CR LF, LF or CR); true when there was one.
+    auto lineBreak = [&]() {
+        if (i < n && text[i] == '\r') {
+            ++i;
+            if (i < n && text[i] == '\n') ++i;
+            ++line;
+            return true;
+        }
+        if (i < n && text[i] == '\n') {
+            ++i;
+            ++line;
+            return true;
+        }
+        return false;
+    };
+    while (i < n) {
+        if (lineBreak()) continue;  // a blank line
+        CsvRecord record;
+        record.line = line;
+        for (;;) {
+            std::string field;
+            if (text[i] == '"') {
+                const int quoteLine = line;
+                ++i;
+                for (;;) {
+                    if (i >= n) {
+                        badLine = quoteLine;
+                        return false;
+                    }
+                    const std::size_t quote = text.find('"', i);
+                    if (quote == std::string_view::npos) {
+                        badLine = quoteLine;
+                        return false;
+                    }
+                    const std::string_view part = text.substr(i, quote - i);
+                    for (std::size_t k = 0; k < part.size(); ++k) {
+                        // CR LF and CR alone count as one line each, as outside quotes.
+                        if (part[k] == '\n' &&
+                            (k == 0 ? i == 0 || text[i - 1] != '\r' : part[k - 1] != '\r'))
+                            ++line;
+                        else if (part[k] == '\r')
+                            ++line;
+                    }
+                    field += part;
+                    i = quote + 1;
+                    if (i < n && text[i] == '"') {
+                        field += '"';
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            // Unquoted text, or what follows a closing quote.
+            const std::size_t start = i;
+            while (i < n && text[i] != separator && text[i] != '\r' && text[i] != '\n') ++i;
+            field += text.substr(start, i - start);
+            record.fields.push_back(std::move(field));
+            if (i < n && text[i] == separator) {
+                ++i;
+                if (i < n) continue;
+                record.fields.emplace_back();  // a separator at the very end
+            }
+            break;
+        }
+        records.push_back(std::move(record));
+        lineBreak();
+    }
+    return true;
+}
+
+std::string_view trimmed(std::string_view field) {
+    for (;;) {
+        if (field.starts_with(' ') || field.starts_with('\t')) {
+            field.remove_prefix(1);
+        } else if (field.starts_with(kIdeographicSpace)) {
+            field.remove_prefix(kIdeographicSpace.size());
+        } else {
+            break;
+        }
+    }
+    for (;;) {
+        if (field.ends_with(' ') || field.ends_with('\t')) {
+            field.remove_suffix(1);
+        } else if (field.ends_with(kIdeographicSpace)) {
+            field.remove_suffix(kIdeographicSpace.size());
+        } else {
+            break;
+        }
+    }
+    return field;
+}
+
+bool isBlankRecord(const CsvRecord& record) {
+    for (const std::string& field : record.fields)
+        if (!trimmed(field).empty()) return false;
+    return true;
+}
+
+std::string escapeField(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> splitTabLine(std::string_view line) {
+    std::vector<std::string> fields(1);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\t') {
+            fields.emplace_back();
+        } else if (c == '\\' && i + 1 < line.size()) {
+            const char next = line[++i];
+            fields.back() += next == 't' ? '\t' : next == 'r' ? '\r' : next == 'n' ? '\n' : next;
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+}  // namespace statements

@@ -1,0 +1,39 @@
+// Splitting a statement's text into records: RFC 4180 with what Japanese banks and cards
+// write besides. Fields are separated by commas (or tabs, for TSV); a field in double
+// quotes may hold the separator, line breaks and doubled quotes ("1,234" stays one
+// field); lines end in CR LF, LF or CR alone; blank lines are skipped; a trailing comma
+// makes an empty last field. What follows a closing quote up to the separator is kept
+// (`"1,000"円` reads 1,000円), and a quote inside an unquoted field is a plain character.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace statements {
+
+struct CsvRecord {
+    int line = 0;  // 1-based line of the file where the record starts
+    std::vector<std::string> fields;
+};
+
+// ',' or '\t': tabs when the first lines hold more tabs than commas outside quotes.
+char detectSeparator(std::string_view text);
+
+// False with the line of the opening quote when a quoted field runs to the end of the
+// text (records holds the records before it).
+bool splitCsv(std::string_view text, char separator, std::vector<CsvRecord>& records, int& badLine);
+
+// A field without the spaces (ASCII and U+3000) around it.
+std::string_view trimmed(std::string_view field);
+
+// True when every field of the record is empty or spaces.
+bool isBlankRecord(const CsvRecord& record);
+
+// The stored lists (rules, mappings, fingerprints) are UTF-8 lines of tab-separated fields;
+// a field's backslash, tab, CR and LF are written \\, \t, \r and \n.
+std::string escapeField(std::string_view text);
+// The fields of one such line, unescaped.
+std::vector<std::string> splitTabLine(std::string_view line);
+
+}  // namespace statements
