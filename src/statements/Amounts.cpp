@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ledger/ImportIntoDays.h"
 #include "statements/Csv.h"
 #include "statements/Dates.h"
 #include "statements/Words.h"
@@ -105,10 +106,10 @@ std::optional<long long> parseYen(std::string_view input, std::string* reason) {
     return negative ? -value : value;
 }
 
+// The ledger's rule, where its amounts are kept.
+static_assert(kMaxExactYen == ledger::kMaxExactAmount);
 bool sumStaysExact(double existing, long long added) {
-    if (existing != std::floor(existing)) return false;
-    const double total = existing + static_cast<double>(added);
-    return std::fabs(total) <= static_cast<double>(kMaxExactYen);
+    return ledger::sumStaysExact(existing, added);
 }
 
 std::string formatYen(long long yen) {
