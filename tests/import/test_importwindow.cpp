@@ -47,10 +47,6 @@ const std::string kCard = shiftJis(
 enum CardRow { Seven = 0, Abc, Train, SevenEast, Refund, LastYear, BadDate, CardRows };
 
 const std::vector<std::string>& categories() { return kLedgerCategories; }
-int categoryNumber(std::string_view name) {
-    const auto& c = categories();
-    return static_cast<int>(std::find(c.begin(), c.end(), name) - c.begin()) + 1;
-}
 
 struct Opened {
     ImportWindow* window = nullptr;
