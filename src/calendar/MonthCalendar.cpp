@@ -201,9 +201,7 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QWidget(parent, Qt::Window) {
             namedLabel(this, QStringLiteral("weekday(%1)").arg(w), platform::uiFont(10, true));
         weekdayLabels[w]->setText(kWeekdays[w]);
         weekdayLabels[w]->setAlignment(Qt::AlignCenter);
-        ui::setTextColor(weekdayLabels[w], w == 0   ? kHolidayColor
-                                           : w == 6 ? kSaturdayColor
-                                                    : kBlack);
+        ui::setTextColor(weekdayLabels[w], weekdayColor(w));
         grid->addWidget(weekdayLabels[w], 0, w);
     }
     weekTotalHeader =

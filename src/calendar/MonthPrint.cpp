@@ -110,10 +110,7 @@ double drawCalendar(const Sheet& s, double top, const MonthView& view) {
     for (int w = 0; w < 7; ++w) {
         const QRectF rect(left + w * dayWidth, top, dayWidth, headerHeight);
         s.frame(rect, kWeekTotalBack);
-        s.text(rect, Qt::AlignCenter, kWeekdays[w], font(10, true),
-               w == 0   ? kHolidayColor
-               : w == 6 ? kSaturdayColor
-                        : kBlack);
+        s.text(rect, Qt::AlignCenter, kWeekdays[w], font(10, true), weekdayColor(w));
     }
     const QRectF weekHeader(left + 7 * dayWidth, top, weekWidth, headerHeight);
     s.frame(weekHeader, kWeekTotalBack);

@@ -116,6 +116,10 @@ MonthView viewOf(const ledger::LedgerState& state, int year, int month, QDate to
 
 }  // namespace
 
+QColor weekdayColor(int weekday) {
+    return weekday == 0 ? kHolidayColor : weekday == 6 ? kSaturdayColor : kBlack;
+}
+
 QColor DayView::numberColor() const {
     switch (kind) {
         case DayKind::Holiday:

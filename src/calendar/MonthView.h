@@ -19,6 +19,9 @@ inline constexpr int kCells = 7 * kWeekRows;
 
 enum class DayKind { Weekday, Saturday, Sunday, Holiday };
 
+// The colour of a weekday's heading, Sunday (0) first, in the window and on the page.
+QColor weekdayColor(int weekday);
+
 struct DayView {
     int day = 0;  // 0: a cell before the 1st or after the last day
     int weekday = 0;

@@ -31,8 +31,8 @@ inline const QString kSavingNotice = QStringLiteral("保存中…");
 inline const QString kBackupFailed =
     QStringLiteral("以前の状態を「%1」に残せませんでした。\r\n%2\r\n保存はこのまま続けます。");
 inline const QString kBackupFailedTitle = QStringLiteral("注意");
-inline const QString kCsvWritten = QStringLiteral("「%1」に書き出しました");
-inline const QString kCsvWrittenTitle = QStringLiteral("書き出し完了");
+using ui::kWrittenTitle;
+using ui::kWrittenTo;
 inline const QString kCsvWriting = QStringLiteral("書き出し中…");
 
 // --- Restoring a backup ---

@@ -124,8 +124,8 @@ bool LedgerDocument::exportCsv(const QString& path) {
         emit saveFailed(ledger::FileError{toUtf8(path), 0, result.error.reason});
         return false;
     }
-    prompts.tell(document::kCsvWritten.arg(QDir::toNativeSeparators(path)),
-                 document::kCsvWrittenTitle, Tone::Information);
+    prompts.tell(document::kWrittenTo.arg(QDir::toNativeSeparators(path)), document::kWrittenTitle,
+                 Tone::Information);
     return true;
 }
 

@@ -16,11 +16,12 @@ inline constexpr int kMaxRows = 10;
 inline constexpr int kMinRows = 5;
 inline constexpr int kMaxCategories = 10;
 
-// What the main window's rows show.
+// What the main window's rows show; no file stores it. A date-range summary keeps the view
+// it was asked from.
 enum class ViewMode : uint8_t {
     Day = 1,    // one day; both date boxes filled
     Month = 2,  // a month-long summary; the day box empty
-    Year = 3,   // the yearly summary; both date boxes empty
+    Year = 3,   // the yearly summary; both date boxes empty, the month's commands off
 };
 
 // The span a spending target covers; the numbers are those of the settings file.
@@ -60,7 +61,9 @@ struct LedgerState {
     ViewMode viewMode = ViewMode::Day;
     bool dataDirty = false;      // entries or memos changed since the last save
     bool settingsDirty = false;  // settings changed since the last save
-    bool ledgerLoaded = false;   // a ledger was loaded or created; the menus are enabled
+    // A ledger's files were read, or a new ledger was confirmed in the settings; a new ledger
+    // clears it until then. It says nothing of the window's commands, which stay enabled.
+    bool ledgerLoaded = false;
 };
 
 // Copies the settings that stay with a ledger from year to year: the start rows, the target,

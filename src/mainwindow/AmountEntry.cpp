@@ -18,6 +18,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
+#include "mainwindow/SummaryKinds.h"
 #include "platform/Accessible.h"
 #include "platform/Text.h"
 #include "ui/Colors.h"
@@ -74,32 +75,13 @@ void MainWindow::onAmountChanged(int index) {
     }
     checkDailyTarget();
     if (index >= 1 && index <= state.rowCount && amountBoxes[index] != nullptr)
-        showWhetherNumber(amountBoxes[index],
-                          ui::textColor(rowCaptions[index]) == mainwindow::kRed);
+        showWhetherNumber(amountBoxes[index], rowOverTarget[index]);
     document->noteChange();
 }
 
 // The total's spoken name says what it is the total of, and the number.
 void MainWindow::sayTotal() {
-    const QString month = monthBox->text();
-    QString of;
-    switch (shownSummary) {
-        case ShownSummary::None:
-            of = mainwindow::kSpokenTotal;
-            break;
-        case ShownSummary::Month:
-            of = mainwindow::kSpokenMonthTotal.arg(month);
-            break;
-        case ShownSummary::ClosingDay:
-            of = mainwindow::kSpokenClosingDayTotal.arg(month);
-            break;
-        case ShownSummary::Year:
-            of = mainwindow::kSpokenYearTotal;
-            break;
-        case ShownSummary::DateRange:
-            of = mainwindow::kSpokenDateRangeTotal;
-            break;
-    }
+    const QString of = mainwindow::summaryKind(shownSummary).spokenTotal(*this);
     const QString name = of + QLatin1Char(' ') + totalLine->text();
     if (totalLine->accessibleName() != name) totalLine->setAccessibleName(name);
 }

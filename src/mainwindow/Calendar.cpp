@@ -31,9 +31,7 @@ const QString kPrintTitle = QStringLiteral("印刷");
 const QString kPdfDialogTitle = QStringLiteral("PDFに書き出す");
 const QString kPdfFilter = QStringLiteral("PDF ファイル (*.pdf)");
 const QString kPdfSuffix = QStringLiteral(".pdf");
-const QString kPdfName = QStringLiteral("%1_%2月");  // ledger name, month
-const QString kPdfWritten = QStringLiteral("「%1」に書き出しました");
-const QString kPdfWrittenTitle = QStringLiteral("書き出し完了");
+const QString kPdfName = QStringLiteral("%1_%2月");                     // ledger name, month
 const QString kDocumentTitle = QStringLiteral("%1　%2月");              // ledger name, month
 const QString kDocumentTitleMonths = QStringLiteral("%1　%2月～%3月");  // name, first, last
 
@@ -49,7 +47,7 @@ QString documentTitle(const QString& ledgerName, const QList<int>& months) {
 
 int MainWindow::calendarMonth() const {
     const int shown = currentMonth();
-    if (!monthBox->text().isEmpty() && shown >= 1 && shown <= 12) return shown;
+    if (state.viewMode != ledger::ViewMode::Year && shown >= 1 && shown <= 12) return shown;
     // The yearly summary empties the month box: the month the calendar shows stays.
     if (monthCalendar != nullptr && monthCalendar->month().month != 0)
         return monthCalendar->month().month;
@@ -102,11 +100,7 @@ void MainWindow::fillMonthCalendar() {
 // the day is shown; the window comes forward for typing.
 void MainWindow::showCalendarDay(int day) {
     const int month = calendarMonth();
-    if (monthBox->text().isEmpty()) {
-        monthSummaryAction->setEnabled(true);
-        closingDaySummaryAction->setEnabled(true);
-        state.viewMode = ledger::ViewMode::Month;
-    }
+    leaveYearView();
     storeDay();
     monthBox->setText(QString::number(month));
     if (dayBox->text().isEmpty()) returnFromSummary();
@@ -119,11 +113,9 @@ void MainWindow::showCalendarDay(int day) {
 // The calendar's arrows are this window's month arrows; from the yearly summary they start
 // at the month the calendar shows.
 void MainWindow::stepCalendarMonth(int index) {
-    if (monthBox->text().isEmpty()) {
+    if (state.viewMode == ledger::ViewMode::Year) {
         monthBox->setText(QString::number(calendarMonth()));
-        monthSummaryAction->setEnabled(true);
-        closingDaySummaryAction->setEnabled(true);
-        state.viewMode = ledger::ViewMode::Month;
+        leaveYearView();
     }
     stepDate(index);
 }
@@ -186,6 +178,7 @@ void MainWindow::exportMonthPdf() {
         showSaveFailure(ledger::FileError{platform::toUtf8(path), 0, error});
         return;
     }
-    platform::showMessage(kPdfWritten.arg(QDir::toNativeSeparators(path)), kPdfWrittenTitle,
-                          platform::Icon::Information, platform::Buttons::OK, false, this);
+    platform::showMessage(mainwindow::kWrittenTo.arg(QDir::toNativeSeparators(path)),
+                          mainwindow::kWrittenTitle, platform::Icon::Information,
+                          platform::Buttons::OK, false, this);
 }

@@ -18,13 +18,13 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
+#include "mainwindow/SummaryKinds.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Text.h"
 #include "ui/Colors.h"
 
 namespace {
 
-const QString kClosingDayTitle = QStringLiteral("月の〆日集計");
 const QString kTotalTitle = QStringLiteral("　合計 %1%2");  // ideographic space
 const QString kTotalBar = QStringLiteral("合計");
 const QString kChartMissing = QStringLiteral("グラフを表示できません。\r\n%1");
@@ -40,7 +40,7 @@ void MainWindow::setShownSummary(ShownSummary summary) {
     shownSummary = summary;
     takeTypedAmounts(summary == ShownSummary::None);
     sayTotal();
-    chartAction->setEnabled(summary != ShownSummary::None);
+    enableCommands();  // グラフで見る while a summary is shown
     if (summaryChart != nullptr && summaryChart->isVisible()) updateSummaryChart();
     updateMonthCalendar();
     if (summary == ShownSummary::None || summaryChart != nullptr) return;
@@ -105,18 +105,16 @@ void MainWindow::updateSummaryChart() {
     // category sits in the row of its number; one without a total there gets a bar of 0 in
     // its place, so that its target is drawn and said too. A target that names nothing is
     // drawn nowhere.
-    const bool matching = shownSummary != ShownSummary::DateRange &&
-                          ((state.targetPeriod == ledger::TargetPeriod::Month &&
-                            state.viewMode == ledger::ViewMode::Month) ||
-                           (state.targetPeriod == ledger::TargetPeriod::Year &&
-                            state.viewMode == ledger::ViewMode::Year));
+    const bool matching =
+        mainwindow::summaryKind(shownSummary).target != mainwindow::TargetCheck::None &&
+        mainwindow::summaryTargetApplies(state);
     const ledger::TargetApplies target = ledger::targetApplies(state);
     const bool allSpending = target.kind == ledger::TargetKind::AllSpending;
     const int targetRow =
         matching && target.kind == ledger::TargetKind::Category ? target.category : 0;
     for (int i = 1; i <= std::max<int>(state.rowCount, targetRow); ++i) {
         const bool shown = i <= state.rowCount && !rowCaptions[i]->text().isEmpty();
-        const bool red = i <= state.rowCount && ui::textColor(rowCaptions[i]) == mainwindow::kRed;
+        const bool red = i <= state.rowCount && rowOverTarget[i];
         if (i == targetRow) {
             chartData.target = SummaryChartData::Target{state.targetAmount, chartData.bars.size()};
             if (!shown) chartData.bars.append({categoryName(target.category - 1), 0, red});
@@ -128,29 +126,10 @@ void MainWindow::updateSummaryChart() {
     }
     if (matching && allSpending) {
         chartData.target = SummaryChartData::Target{state.targetAmount, chartData.bars.size()};
-        chartData.bars.append({kTotalBar, mainwindow::valueOf(totalLine->text()),
-                               ui::textColor(totalLine) == mainwindow::kRed});
+        chartData.bars.append({kTotalBar, mainwindow::valueOf(totalLine->text()), totalOverTarget});
     }
 
-    switch (shownSummary) {
-        case ShownSummary::Month:
-            chartData.title = monthBox->text() + mainwindow::kMonthSummarySuffix;
-            break;
-        case ShownSummary::ClosingDay:
-            chartData.title = monthBox->text() + kClosingDayTitle;
-            break;
-        case ShownSummary::Year:
-            chartData.title = mainwindow::kYearSummary;
-            break;
-        case ShownSummary::DateRange:
-            chartData.title = rangeStartMonthBox->text() + mainwindow::kMonth +
-                              rangeStartDayBox->text() + mainwindow::kFromDay +
-                              rangeEndMonthBox->text() + mainwindow::kMonth +
-                              rangeEndDayBox->text() + mainwindow::kToDay;
-            break;
-        case ShownSummary::None:
-            break;
-    }
+    chartData.title = mainwindow::summaryKind(shownSummary).title(*this);
     chartData.title += kTotalTitle.arg(totalLine->text(), chartData.currencyWord);
     summaryChart->showData(chartData);
 }

@@ -35,6 +35,19 @@ namespace {
 
 constexpr int kNoticeMs = 4000;
 
+// A notice over the window's controls: black on pale yellow, in a box.
+QLabel* makeNotice(QWidget* parent, const QString& name) {
+    auto* notice = new QLabel(parent);
+    notice->setObjectName(name);
+    notice->setAutoFillBackground(true);
+    notice->setFrameShape(QFrame::Box);
+    QPalette look = notice->palette();
+    look.setColor(QPalette::Window, mainwindow::kNoticeBack);
+    look.setColor(QPalette::WindowText, mainwindow::kBlack);
+    notice->setPalette(look);
+    return notice;
+}
+
 bool askYesNo(const QString& text, const QString& title, QWidget* parent) {
     return platform::showMessage(text, title, Icon::Question, Buttons::YesNo, false, parent) ==
            Answer::Yes;
@@ -127,20 +140,7 @@ void MainWindow::showLedger(bool firstLedger, bool updated) {
     // The day of the date boxes; unlike showDay, blank slots leave the row as it is.
     int m = 0;
     int d = 0;
-    if (shownDate(m, d)) {
-        const int rows = state.rowCount;
-        for (int r = 1; r <= rows; ++r) {
-            const uint8_t code = state.itemCodes[m][d][r];
-            if (code != 0) {
-                rowCaptions[r]->setText(categoryName(code - 1));
-            } else if (state.favoriteCodes[r] != 0) {
-                rowCaptions[r]->setText(categoryName(state.favoriteCodes[r] - 1));
-                state.itemCodes[m][d][r] = state.favoriteCodes[r];
-            }
-            const float amount = state.itemAmounts[m][d][r];
-            if (amount != 0) amountBoxes[r]->setText(fromUtf8(ledger::numberText(amount)));
-        }
-    }
+    if (shownDate(m, d)) showDayRows(m, d, false);
     // An open memo window shows this ledger's memo, so that closing it cannot store the
     // previous ledger's text here.
     refreshMemoWindow();
@@ -148,7 +148,7 @@ void MainWindow::showLedger(bool firstLedger, bool updated) {
 
     updateTargetLine();
     updateTotalCaption();
-    if (firstLedger) enableLedgerMenus(LedgerStart::Loaded);
+    if (firstLedger) enableLedgerCommands(LedgerStart::Loaded);
     setShownSummary(ShownSummary::None);
     // A newer version of the same ledger: the summary shown before is summed again.
     if (updated) resumeSummary(summaryBeforeReplacing);
@@ -169,25 +169,6 @@ void MainWindow::clearForAnotherLedger() {
     blankRows();
 }
 
-void MainWindow::resumeSummary(ShownSummary summary) {
-    switch (summary) {
-        case ShownSummary::None:
-            break;
-        case ShownSummary::Month:
-            showMonthlySummary();
-            break;
-        case ShownSummary::ClosingDay:
-            showClosingDaySummary();
-            break;
-        case ShownSummary::Year:
-            showYearlySummary();
-            break;
-        case ShownSummary::DateRange:
-            sumDateRange();
-            break;
-    }
-}
-
 ledger::LedgerState MainWindow::ledgerAsSaved() const {
     ledger::LedgerState copy = state;
     int m = 0;
@@ -205,17 +186,10 @@ ledger::LedgerState MainWindow::ledgerAsSaved() const {
 void MainWindow::followDiskChanges() {
     document->followDiskChanges();
     if (diskNotice != nullptr) return;
-    diskNotice = new QLabel(centralWidget());
-    diskNotice->setObjectName(QStringLiteral("diskChangeNotice"));
+    diskNotice = makeNotice(centralWidget(), QStringLiteral("diskChangeNotice"));
     diskNotice->setWordWrap(true);
-    diskNotice->setAutoFillBackground(true);
-    diskNotice->setFrameShape(QFrame::Box);
     diskNotice->setFont(platform::uiFont(8));  // two lines between the date and memo lines
     diskNotice->setAttribute(Qt::WA_TransparentForMouseEvents);  // a click reaches the row
-    QPalette look = diskNotice->palette();
-    look.setColor(QPalette::Window, QColor(255, 255, 225));
-    look.setColor(QPalette::WindowText, mainwindow::kBlack);
-    diskNotice->setPalette(look);
     diskNotice->hide();
 }
 
@@ -241,15 +215,8 @@ void MainWindow::keepRecoveryCopies() {
 
 void MainWindow::showBusy(const QString& text) {
     if (busyNotice == nullptr) {
-        busyNotice = new QLabel(centralWidget());
-        busyNotice->setObjectName(QStringLiteral("busyNotice"));
+        busyNotice = makeNotice(centralWidget(), QStringLiteral("busyNotice"));
         busyNotice->setAlignment(Qt::AlignCenter);
-        busyNotice->setAutoFillBackground(true);
-        busyNotice->setFrameShape(QFrame::Box);
-        QPalette look = busyNotice->palette();
-        look.setColor(QPalette::Window, QColor(255, 255, 225));
-        look.setColor(QPalette::WindowText, mainwindow::kBlack);
-        busyNotice->setPalette(look);
     }
     busyNotice->setText(text);
     const QSize size(platform::px(2400), platform::px(500));

@@ -31,6 +31,7 @@
 #include "mainwindow/AccessibleNames.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
+#include "mainwindow/SummaryKinds.h"
 #include "platform/Accessible.h"
 #include "platform/Fonts.h"
 #include "platform/InputBoxes.h"
@@ -138,6 +139,7 @@ MainWindow::MainWindow(ledger::LedgerState& ledgerState, QWidget* parent)
     makeDocument();
     buildWindow();
     buildMenus();
+    enableCommands();
     resizeForRows();
     // The three panels stay hidden until a command shows them, so the start does not wait
     // for them: they are built after the window's first paint (paintEvent), or at once by
@@ -211,12 +213,10 @@ void MainWindow::buildWindow() {
                                [this](int position) { chooseCategory(position); });
     categoryBox->setInsertPolicy(QComboBox::NoInsert);
     categoryBox->setEditText(mainwindow::kCategoryHint);
-    categoryBox->setEnabled(false);
     platform::setAccessibleName(categoryBox, mainwindow::kSpokenCategory);
     categoryBox->view()->installEventFilter(this);
     saveButton = makeButton(client, QStringLiteral("Command5"), mainwindow::kSave,
                             twipRect(2880, 1440, 1335, 375));
-    saveButton->setEnabled(false);
     connect(saveButton, &QPushButton::clicked, this, [this] { onSaveButtonClicked(); });
 
     // Row tools line.
@@ -421,11 +421,11 @@ void MainWindow::buildMenus() {
         m->menuAction()->setObjectName(name + QStringLiteral("Action"));
         return m;
     };
-    auto item = [this](QMenu* m, const QString& name, const QString& caption, bool enabled) {
+    // Which entries are enabled is the table's (enableCommands, Commands.cpp).
+    auto item = [this](QMenu* m, const QString& name, const QString& caption) {
         QAction* a = m->addAction(caption);
         a->setObjectName(name);
         a->setParent(this);  // found by findChild<QAction*> on the window
-        a->setEnabled(enabled);
         return a;
     };
     auto separator = [this](QMenu* m, const QString& name) {
@@ -436,57 +436,53 @@ void MainWindow::buildMenus() {
     };
 
     fileMenu = menu(QStringLiteral("menu00"), mainwindow::kFileMenu);
-    newLedgerAction = item(fileMenu, QStringLiteral("menu1"), mainwindow::kNewLedger, true);
-    openAction = item(fileMenu, QStringLiteral("menu4"), mainwindow::kOpenFromFile, true);
+    newLedgerAction = item(fileMenu, QStringLiteral("menu1"), mainwindow::kNewLedger);
+    openAction = item(fileMenu, QStringLiteral("menu4"), mainwindow::kOpenFromFile);
     separatorBeforeSave = separator(fileMenu, QStringLiteral("haihun1"));
-    saveAction = item(fileMenu, QStringLiteral("menu3"), mainwindow::kSaveToFile, false);
+    saveAction = item(fileMenu, QStringLiteral("menu3"), mainwindow::kSaveToFile);
     separatorBeforeQuit = separator(fileMenu, QStringLiteral("haihun2"));
-    quitAction = item(fileMenu, QStringLiteral("end"), mainwindow::kQuit, true);
+    quitAction = item(fileMenu, QStringLiteral("end"), mainwindow::kQuit);
     yearToolsSeparator = separator(fileMenu, QStringLiteral("yearToolsSeparator"));
-    exportCsvAction = item(fileMenu, QStringLiteral("exportCsv"), mainwindow::kExportCsv, false);
-    nextYearAction = item(fileMenu, QStringLiteral("nextYearLedger"), mainwindow::kNextYear, false);
+    exportCsvAction = item(fileMenu, QStringLiteral("exportCsv"), mainwindow::kExportCsv);
+    nextYearAction = item(fileMenu, QStringLiteral("nextYearLedger"), mainwindow::kNextYear);
     printSeparator = separator(fileMenu, QStringLiteral("printSeparator"));
-    printAction = item(fileMenu, QStringLiteral("printMonth"), mainwindow::kPrint, false);
-    exportPdfAction = item(fileMenu, QStringLiteral("exportPdf"), mainwindow::kExportPdf, false);
+    printAction = item(fileMenu, QStringLiteral("printMonth"), mainwindow::kPrint);
+    exportPdfAction = item(fileMenu, QStringLiteral("exportPdf"), mainwindow::kExportPdf);
     restoreSeparator = separator(fileMenu, QStringLiteral("restoreSeparator"));
-    restoreAction =
-        item(fileMenu, QStringLiteral("restoreBackup"), mainwindow::kRestoreBackup, false);
+    restoreAction = item(fileMenu, QStringLiteral("restoreBackup"), mainwindow::kRestoreBackup);
 
     settingsMenu = menu(QStringLiteral("menu01"), mainwindow::kSettingsMenu);
     generalSettingsAction =
-        item(settingsMenu, QStringLiteral("menu6"), mainwindow::kGeneralSettings, false);
-    favoriteRowsAction =
-        item(settingsMenu, QStringLiteral("menu7"), mainwindow::kFavoriteRows, false);
+        item(settingsMenu, QStringLiteral("menu6"), mainwindow::kGeneralSettings);
+    favoriteRowsAction = item(settingsMenu, QStringLiteral("menu7"), mainwindow::kFavoriteRows);
 
     summaryMenu = menu(QStringLiteral("menu02"), mainwindow::kSummaryMenu);
     monthSummaryAction =
-        item(summaryMenu, QStringLiteral("menu2"), mainwindow::kMonthSummarySuffix, false);
-    yearSummaryAction = item(summaryMenu, QStringLiteral("menu5"), mainwindow::kYearSummary, false);
+        item(summaryMenu, QStringLiteral("menu2"), mainwindow::kMonthSummarySuffix);
+    yearSummaryAction = item(summaryMenu, QStringLiteral("menu5"), mainwindow::kYearSummary);
     closingDaySummaryAction =
-        item(summaryMenu, QStringLiteral("menu8"), mainwindow::kClosingDaySummary, false);
+        item(summaryMenu, QStringLiteral("menu8"), mainwindow::kClosingDaySummary);
     dateRangeSummaryAction =
-        item(summaryMenu, QStringLiteral("menu9"), mainwindow::kDateRangeSummary, false);
+        item(summaryMenu, QStringLiteral("menu9"), mainwindow::kDateRangeSummary);
 
     viewMenu = menu(QStringLiteral("viewMenu"), mainwindow::kViewMenu);
-    previousDayAction =
-        item(viewMenu, QStringLiteral("previousDay"), mainwindow::kPreviousDay, true);
-    nextDayAction = item(viewMenu, QStringLiteral("nextDay"), mainwindow::kNextDay, true);
+    previousDayAction = item(viewMenu, QStringLiteral("previousDay"), mainwindow::kPreviousDay);
+    nextDayAction = item(viewMenu, QStringLiteral("nextDay"), mainwindow::kNextDay);
     previousMonthAction =
-        item(viewMenu, QStringLiteral("previousMonth"), mainwindow::kPreviousMonth, true);
-    nextMonthAction = item(viewMenu, QStringLiteral("nextMonth"), mainwindow::kNextMonth, true);
-    todayAction = item(viewMenu, QStringLiteral("today"), mainwindow::kToday, true);
+        item(viewMenu, QStringLiteral("previousMonth"), mainwindow::kPreviousMonth);
+    nextMonthAction = item(viewMenu, QStringLiteral("nextMonth"), mainwindow::kNextMonth);
+    todayAction = item(viewMenu, QStringLiteral("today"), mainwindow::kToday);
     memoSeparator = separator(viewMenu, QStringLiteral("memoSeparator"));
-    memoAction = item(viewMenu, QStringLiteral("writeMemo"), mainwindow::kWriteMemo, true);
+    memoAction = item(viewMenu, QStringLiteral("writeMemo"), mainwindow::kWriteMemo);
 
     helpMenu = menu(QStringLiteral("menu03"), mainwindow::kHelpMenu);
-    helpFileAction = item(helpMenu, QStringLiteral("menu10"), mainwindow::kHelpFile, true);
+    helpFileAction = item(helpMenu, QStringLiteral("menu10"), mainwindow::kHelpFile);
     separatorBeforeVersion = separator(helpMenu, QStringLiteral("haihun3"));
-    versionAction = item(helpMenu, QStringLiteral("menu11"), mainwindow::kVersionInfo, true);
+    versionAction = item(helpMenu, QStringLiteral("menu11"), mainwindow::kVersionInfo);
 
     chartSeparator = separator(summaryMenu, QStringLiteral("chartSeparator"));
-    chartAction = item(summaryMenu, QStringLiteral("showChart"), mainwindow::kShowChart, false);
-    calendarAction =
-        item(summaryMenu, QStringLiteral("showCalendar"), mainwindow::kShowCalendar, false);
+    chartAction = item(summaryMenu, QStringLiteral("showChart"), mainwindow::kShowChart);
+    calendarAction = item(summaryMenu, QStringLiteral("showCalendar"), mainwindow::kShowCalendar);
 
     // The desktop's usual keys, shown in the menus beside the captions.
     newLedgerAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -524,12 +520,12 @@ void MainWindow::buildMenus() {
     connect(restoreAction, &QAction::triggered, this, [this] { showRestoreWindow(); });
     connect(generalSettingsAction, &QAction::triggered, this, [this] { openSettings(); });
     connect(favoriteRowsAction, &QAction::triggered, this, [this] { showFavoriteRows(); });
-    connect(monthSummaryAction, &QAction::triggered, this, [this] { showMonthlySummary(); });
+    for (const mainwindow::SummaryKind& kind : mainwindow::summaryKinds()) {
+        if (kind.action == nullptr) continue;
+        connect(this->*kind.action, &QAction::triggered, this,
+                [this, ask = kind.ask] { (this->*ask)(); });
+    }
     connect(summaryMenu, &QMenu::aboutToShow, this, [this] { openSummaryMenu(); });
-    connect(yearSummaryAction, &QAction::triggered, this, [this] { showYearlySummary(); });
-    connect(closingDaySummaryAction, &QAction::triggered, this,
-            [this] { showClosingDaySummary(); });
-    connect(dateRangeSummaryAction, &QAction::triggered, this, [this] { showDateRangePanel(); });
     connect(chartAction, &QAction::triggered, this, [this] { showSummaryChart(); });
     connect(calendarAction, &QAction::triggered, this, [this] { showMonthCalendar(); });
     // Highlighted in the menu, it is about to be chosen: the calendar is built hidden

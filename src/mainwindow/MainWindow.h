@@ -160,7 +160,8 @@ class MainWindow : public QMainWindow, public DocumentPrompts {
     ledger::CategoryTotals categoryTotals{};  // all 0 between summaries
     bool memoOpen = false;
     QPointer<SettingsDialog> settingsDialog;  // the open settings dialog, if any
-    // Which summary the rows show; None while they show a day (or nothing).
+    // Which summary the rows show; None while they show a day (or nothing). What each kind
+    // is asked by, sums, is titled and checks against the target: SummaryKinds.h.
     enum class ShownSummary { None, Month, ClosingDay, Year, DateRange };
     ShownSummary shownSummary = ShownSummary::None;
     SummaryChartView* summaryChart = nullptr;  // created at its first opening
@@ -181,13 +182,46 @@ class MainWindow : public QMainWindow, public DocumentPrompts {
     int panelHeight() const;
     // How the window came to have a ledger: loaded from its files, or made in the settings.
     enum class LedgerStart { Loaded, Created };
-    void enableLedgerMenus(LedgerStart start);  // the one-time enabling of the ledger commands
+    // The ledger commands on, for a ledger loaded or made here; 〆日で集計 of a ledger made
+    // in the settings dialog waits for the date arrows.
+    void enableLedgerCommands(LedgerStart start);
+
+    // --- Which commands are enabled (Commands.cpp) ---
+    // What a command may need; it is enabled while everything it needs holds. The table of
+    // commands and their needs is commandTable; enableCommands applies it, and runs
+    // wherever one of these changes.
+    enum CommandNeed : unsigned {
+        Always = 0,
+        LedgerOpen = 1u << 0,       // a ledger was loaded or made in this window
+        ClosingDayReady = 1u << 1,  // 〆日で集計 of a ledger made in the settings: arrows used
+        MonthShown = 1u << 2,       // not the year view, which has no month to sum
+        DateRangeClosed = 1u << 3,  // the date-range panel is not shown
+        SummaryShown = 1u << 4,     // the rows show a summary
+        DateLineUncovered = 1u << 5,  // no panel covers the date arrows and the memo button
+    };
+    struct CommandRule {
+        QObject* command;  // a QAction or a QWidget
+        unsigned needs;    // CommandNeed flags
+    };
+    QList<CommandRule> commandTable() const;
+    unsigned commandConditions() const;  // the CommandNeed flags that hold now
+    void enableCommands();
+    bool ledgerCommandsOn = false;  // LedgerOpen: stays once a ledger was loaded or made
+    bool closingDayReady = false;   // ClosingDayReady
+    bool dateLineCovered = false;   // a panel covering the date line is shown (its events)
+    // Leaving the yearly summary for the month view, as any step to a month or a day does
+    // from there; false when the year view was not shown.
+    bool leaveYearView();
 
     // --- Day navigation ---
     void stepDate(int index);
     void storeAmounts();  // the amount half of storeDay
     void storeDay();
     void showDay();
+    // The rows of day d of month m from the tables; a row without a category takes the
+    // favourite row's, which the day then keeps. emptyTheRest: a row with neither is emptied
+    // (else it is left as it is).
+    void showDayRows(int m, int d, bool emptyTheRest);
     void refreshMemoWindow();  // showDay's memo step, filled in by the memo window
     void updateMemoMarker();   // memoMarker shown when the shown day has a memo
     void storeMemo();          // storeDay's memo half, filled in by the memo window
@@ -243,6 +277,11 @@ class MainWindow : public QMainWindow, public DocumentPrompts {
     void applyTargetColors();   // the monthly or yearly target after a summary
     void clearTargetColors();   // the total and every row caption black
     void showTargetColors();    // what is shown coloured for the target as it is now
+    // The total and the shown rows red (over the target) or black: the one place their
+    // colour is set and remembered. Rows beyond the shown ones keep theirs.
+    void showOverTarget(bool total, const std::array<bool, ledger::kRows>& rows);
+    bool totalOverTarget = false;                     // totalLine is red
+    std::array<bool, ledger::kRows> rowOverTarget{};  // rowCaptions[i] is red
 
     // --- The year for spreadsheets, next year's ledger ---
     void exportYearCsv();  // asks where, then writes every entry of the year as CSV
@@ -349,9 +388,9 @@ class MainWindow : public QMainWindow, public DocumentPrompts {
     // --- Panels over other controls ---
     void followPanelCover(QGroupBox* panel);  // shown and hidden, it covers and uncovers
     void coverWithPanel(QGroupBox* panel);    // covered controls take no focus
+    void uncoverPanel(QGroupBox* panel);
     // The keys of the date arrows and the memo button work while no panel covers them.
     void followPanelKeys();
-    void uncoverPanel(QGroupBox* panel);
     struct CoveredControl {
         QPointer<QWidget> control;
         Qt::FocusPolicy policy;

@@ -80,6 +80,8 @@ inline const QString kPreviousMonth = QStringLiteral("前の月");
 inline const QString kNextMonth = QStringLiteral("次の月");
 inline const QString kToday = QStringLiteral("今日");
 inline const QString kWriteMemo = QStringLiteral("一口メモ");
+using ui::kWrittenTitle;  // a file written by PDFに書き出す
+using ui::kWrittenTo;
 
 // The target line: "目標：" P "の" I "は" A currency "以内におさえるぞ！".
 inline const QString kTargetStart = QStringLiteral("目標：");
@@ -112,6 +114,7 @@ using ui::kWhite;
 inline const QColor kSelected(155, 155, 255);
 inline const QColor kTotalBack(255, 224, 192);
 inline const QColor kMemoBack(192, 192, 192);
+inline const QColor kNoticeBack(255, 255, 225);  // 保存中…, a change read from elsewhere
 // An amount box whose text does not read as a number: dark red on light pink, which stands
 // out among the theme's boxes, light or dark, and reads at the contrast of normal text.
 inline const QColor kUnreadableText(176, 0, 0);

@@ -1,6 +1,5 @@
 // Moving between days and months with the four arrows, storing the shown day (storeDay)
 // and showing a stored one (showDay), and the return from a summary to a day.
-#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -36,13 +35,8 @@ bool MainWindow::shownDate(int& month, int& day) const {
 }
 
 void MainWindow::stepDate(int index) {
-    if (monthBox->text().isEmpty()) {
-        // Leaving the yearly summary: the current month becomes the month view.
-        monthBox->setText(QString::number(platform::today().month()));
-        monthSummaryAction->setEnabled(true);
-        closingDaySummaryAction->setEnabled(true);
-        state.viewMode = ledger::ViewMode::Month;
-    }
+    // Leaving the yearly summary: the current month becomes the month view.
+    if (leaveYearView()) monthBox->setText(QString::number(platform::today().month()));
     storeDay();
 
     auto previousMonth = [this] {
@@ -114,11 +108,7 @@ void MainWindow::stepDateByKey(int index) {
 // As a day chosen in the calendar: what was typed is stored, a summary is left for the day
 // view, and today is shown, kept inside the month as the ledger counts its days.
 void MainWindow::showToday() {
-    if (monthBox->text().isEmpty()) {
-        monthSummaryAction->setEnabled(true);
-        closingDaySummaryAction->setEnabled(true);
-        state.viewMode = ledger::ViewMode::Month;
-    }
+    leaveYearView();
     storeDay();
     const QDate today = platform::today();
     monthBox->setText(QString::number(today.month()));
@@ -145,8 +135,7 @@ void MainWindow::returnFromSummary() {
     while (state.rowCount > rows) removeRow();
     while (state.rowCount < rows) addRow();
 
-    ui::setTextColor(totalLine, mainwindow::kBlack);
-    for (int i = 1; i <= state.rowCount; ++i) ui::setTextColor(rowCaptions[i], mainwindow::kBlack);
+    showOverTarget(false, {});
 }
 
 void MainWindow::storeAmounts() {
@@ -164,11 +153,7 @@ void MainWindow::storeDay() {
     storeMemo();
 }
 
-void MainWindow::showDay() {
-    int m = 0;
-    int d = 0;
-    if (!shownDate(m, d)) return;
-    setShownSummary(ShownSummary::None);
+void MainWindow::showDayRows(int m, int d, bool emptyTheRest) {
     const int rows = state.rowCount;
     for (int r = 1; r <= rows; ++r) {
         uint8_t& code = state.itemCodes[m][d][r];
@@ -177,16 +162,24 @@ void MainWindow::showDay() {
         } else if (state.favoriteCodes[r] != 0) {
             code = state.favoriteCodes[r];
             rowCaptions[r]->setText(categoryName(code - 1));
-        } else {
+        } else if (emptyTheRest) {
             rowCaptions[r]->clear();
         }
         const float amount = state.itemAmounts[m][d][r];
         if (amount != 0) {
             amountBoxes[r]->setText(fromUtf8(ledger::numberText(amount)));
-        } else {
+        } else if (emptyTheRest) {
             amountBoxes[r]->clear();
         }
     }
+}
+
+void MainWindow::showDay() {
+    int m = 0;
+    int d = 0;
+    if (!shownDate(m, d)) return;
+    setShownSummary(ShownSummary::None);
+    showDayRows(m, d, true);
     refreshMemoWindow();
     updateMemoMarker();
     selectAmount(1);

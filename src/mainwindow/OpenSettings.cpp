@@ -46,7 +46,7 @@ void MainWindow::applySettings(bool newLedger) {
     updateTargetLine();
     showRowCategoryNames();
     showTargetColors();
-    if (newLedger) enableLedgerMenus(LedgerStart::Created);
+    if (newLedger) enableLedgerCommands(LedgerStart::Created);
     updateSummaryChart();
     document->noteChange();
     returnFromSettings();

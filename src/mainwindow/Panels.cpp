@@ -4,7 +4,6 @@
 // cannot be seen. Hiding a panel gives the covered controls their focus back; where the
 // focus then goes is the hiding command's. The keys of the controls they cover (the date
 // arrows, the memo button) wait meanwhile.
-#include <QAction>
 #include <QEvent>
 #include <QGroupBox>
 #include <QListWidget>
@@ -54,7 +53,6 @@ void MainWindow::followPanelKeys() {
     bool covered = false;
     for (QGroupBox* panel : {fileListPanel, favoriteRowsPanel, dateRangePanel})
         covered = covered || (panel != nullptr && !panel->isHidden());
-    for (QAction* a : {previousDayAction, nextDayAction, previousMonthAction, nextMonthAction,
-                       todayAction, memoAction})
-        a->setEnabled(!covered);
+    dateLineCovered = covered;
+    enableCommands();
 }

@@ -1,7 +1,5 @@
 // Start-up (startUp): the window made ready, then the document takes the start's files;
 // the target line, the total caption and the ledger commands.
-#include <QAction>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,17 +73,4 @@ void MainWindow::updateTotalCaption() {
     const QString unit = fromUtf8(state.currencyUnit);
     totalCaption->setText(mainwindow::isYenWord(unit) ? mainwindow::kTotalYen
                                                       : mainwindow::kTotalPrefix + unit);
-}
-
-void MainWindow::enableLedgerMenus(LedgerStart start) {
-    for (QAction* a :
-         {newLedgerAction, monthSummaryAction, saveAction, yearSummaryAction, generalSettingsAction,
-          favoriteRowsAction, dateRangeSummaryAction, exportCsvAction, nextYearAction,
-          calendarAction, printAction, exportPdfAction, restoreAction}) {
-        a->setEnabled(true);
-    }
-    // A ledger made in the settings dialog leaves 〆日で集計 for the date arrows to enable.
-    if (start == LedgerStart::Loaded) closingDaySummaryAction->setEnabled(true);
-    categoryBox->setEnabled(true);
-    saveButton->setEnabled(true);
 }

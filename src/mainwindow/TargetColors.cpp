@@ -12,6 +12,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
+#include "mainwindow/SummaryKinds.h"
 #include "platform/Text.h"
 #include "ui/Colors.h"
 
@@ -22,7 +23,7 @@
 void MainWindow::checkDailyTarget() {
     if (state.targetPeriod != ledger::TargetPeriod::Day || state.viewMode != ledger::ViewMode::Day)
         return;
-    if (shownSummary == ShownSummary::DateRange) return;
+    if (mainwindow::summaryKind(shownSummary).target == mainwindow::TargetCheck::None) return;
     const int rows = state.rowCount;
     bool totalRed = false;
     std::array<bool, ledger::kRows> rowRed{};
@@ -39,10 +40,7 @@ void MainWindow::checkDailyTarget() {
         }
     }
 
-    ui::setTextColor(totalLine, totalRed ? mainwindow::kRed : mainwindow::kBlack);
-    for (int i = 1; i <= rows; ++i) {
-        ui::setTextColor(rowCaptions[i], rowRed[i] ? mainwindow::kRed : mainwindow::kBlack);
-    }
+    showOverTarget(totalRed, rowRed);
     sayTargetColors();
 }
 
@@ -53,43 +51,34 @@ void MainWindow::checkDailyTarget() {
 void MainWindow::applyTargetColors() {
     const int rows = state.rowCount;
     bool totalRed = false;
-    int redRow = 0;
+    std::array<bool, ledger::kRows> rowRed{};
 
-    const bool matching = (state.targetPeriod == ledger::TargetPeriod::Month &&
-                           state.viewMode == ledger::ViewMode::Month) ||
-                          (state.targetPeriod == ledger::TargetPeriod::Year &&
-                           state.viewMode == ledger::ViewMode::Year);
-    if (matching) {
+    if (mainwindow::summaryTargetApplies(state)) {
         const ledger::TargetApplies target = ledger::targetApplies(state);
         if (target.kind == ledger::TargetKind::AllSpending) {
             totalRed = mainwindow::amountOf(totalLine->text()) > state.targetAmount;
         } else if (target.kind == ledger::TargetKind::Category) {
             const int r = target.category;
             if (r <= rows && mainwindow::amountOf(amountBoxes[r]->text()) > state.targetAmount)
-                redRow = r;
+                rowRed[r] = true;
         }
     }
 
-    ui::setTextColor(totalLine, totalRed ? mainwindow::kRed : mainwindow::kBlack);
-    for (int i = 1; i <= rows; ++i) {
-        ui::setTextColor(rowCaptions[i], i == redRow ? mainwindow::kRed : mainwindow::kBlack);
-    }
+    showOverTarget(totalRed, rowRed);
     sayTargetColors();
 }
 
 // The check of what is shown: a summary's after a summary, the daily one in the day view,
 // where a target for a month or a year colours nothing.
 void MainWindow::showTargetColors() {
-    switch (shownSummary) {
-        case ShownSummary::Month:
-        case ShownSummary::ClosingDay:
-        case ShownSummary::Year:
+    switch (mainwindow::summaryKind(shownSummary).target) {
+        case mainwindow::TargetCheck::Summary:
             applyTargetColors();
             return;
-        case ShownSummary::DateRange:
+        case mainwindow::TargetCheck::None:
             clearTargetColors();
             return;
-        case ShownSummary::None:
+        case mainwindow::TargetCheck::Daily:
             break;
     }
     if (state.targetPeriod == ledger::TargetPeriod::Day && state.viewMode == ledger::ViewMode::Day)
@@ -101,9 +90,17 @@ void MainWindow::showTargetColors() {
 // Red says that what is shown exceeds the target; after a date-range summary no target
 // applies and everything is black.
 void MainWindow::clearTargetColors() {
-    ui::setTextColor(totalLine, mainwindow::kBlack);
-    for (int i = 1; i <= state.rowCount; ++i) ui::setTextColor(rowCaptions[i], mainwindow::kBlack);
+    showOverTarget(false, {});
     sayTargetColors();
+}
+
+void MainWindow::showOverTarget(bool total, const std::array<bool, ledger::kRows>& rows) {
+    totalOverTarget = total;
+    ui::setTextColor(totalLine, total ? mainwindow::kRed : mainwindow::kBlack);
+    for (int i = 1; i <= state.rowCount; ++i) {
+        rowOverTarget[i] = rows[i];
+        ui::setTextColor(rowCaptions[i], rows[i] ? mainwindow::kRed : mainwindow::kBlack);
+    }
 }
 
 // A screen reader is told what the red says: the description of a red total, or of a red
@@ -112,10 +109,9 @@ void MainWindow::sayTargetColors() {
     auto say = [](QWidget* w, const QString& description) {
         if (w->accessibleDescription() != description) w->setAccessibleDescription(description);
     };
-    const bool totalRed = ui::textColor(totalLine) == mainwindow::kRed;
-    say(totalLine, totalRed ? mainwindow::kSpokenOverTarget : QString());
+    say(totalLine, totalOverTarget ? mainwindow::kSpokenOverTarget : QString());
     for (int i = 1; i <= state.rowCount; ++i) {
-        const bool red = ui::textColor(rowCaptions[i]) == mainwindow::kRed;
+        const bool red = rowOverTarget[i];
         say(rowCaptions[i], red ? mainwindow::kSpokenOverTarget : mainwindow::spokenRowCaption(i));
         say(amountBoxes[i],
             mainwindow::spokenAmountState(red, !mainwindow::readsAsNumber(amountBoxes[i]->text())));

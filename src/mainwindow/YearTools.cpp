@@ -24,7 +24,7 @@ const QString kCsvDialogTitle = QStringLiteral("CSVに書き出す");
 const QString kCsvFilter = QStringLiteral("CSV ファイル (*.csv)");
 const QString kCsvSuffix = QStringLiteral(".csv");
 
-const QString kNextYearTitle = QStringLiteral("次の年の家計簿");
+const QString kNextYearTitle = QStringLiteral("次の年の家計簿");  // the question and the answer
 const QString kNextYearLabel = QStringLiteral("新しい家計簿のファイル名");
 const QString kNextYearExists =
     QStringLiteral("「%1」という家計簿はもうあります\r\n別のファイル名を入れて下さい");

@@ -9,6 +9,10 @@
 
 namespace ui {
 
+// A file written by CSVに書き出す or PDFに書き出す: the message naming it, and its title.
+inline const QString kWrittenTo = QStringLiteral("「%1」に書き出しました");
+inline const QString kWrittenTitle = QStringLiteral("書き出し完了");
+
 // The target item past the last category: the whole of the spending.
 inline const QString kAllSpending = QStringLiteral("使ったお金");
 

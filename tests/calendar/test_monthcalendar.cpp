@@ -550,7 +550,8 @@ class TestMonthCalendar : public QObject {
         QVERIFY(cell(c, 6)->memoMark->isHidden());
         QCOMPARE(c->monthTotalLabel->text(), QStringLiteral("6月の合計　0円"));
         f.window->closeSettings();
-        QVERIFY(f.window->openLedger("家計簿2026"));
+        f.readFromFileList(QStringLiteral("家計簿2026.kzd"));
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("ミルテ帳　[家計簿2026]"));
         QCOMPARE(dayTotals(c), QStringLiteral("1:4200円 6:800円 7:450円 15:600円 30:1000円"));
     }
 

@@ -27,10 +27,7 @@ void put(ledger::LedgerState& m, int month, int day, int row, int code, float am
 
 // 家計簿2026 with a monthly target of 3000 on 食費; June and March have entries and memos.
 void writeSample() {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = "家計簿2026";
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger("家計簿2026");
     m.currencyUnit = "円";
     m.lastCategoryIndex = 2;
     m.targetPeriod = ledger::TargetPeriod::Month;

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <deque>
 
+#include "SampleLedgers.h"
 #include "document/DocumentPrompts.h"
 #include "document/DocumentTexts.h"
 #include "document/LedgerDocument.h"
@@ -48,10 +49,7 @@ struct ScriptedPrompts : DocumentPrompts {
 };
 
 ledger::LedgerState household() {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = "household";
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger("household");
     m.closingDay = 20;
     m.currencyUnit = "円";
     m.categoryNames = {"食費", "光熱費"};

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <ctime>
 
+#include "SampleLedgers.h"
+
 struct WorkingFolder {
     QTemporaryDir dir;
     QString previous = QDir::currentPath();
@@ -19,11 +21,7 @@ struct WorkingFolder {
     ~WorkingFolder() { QDir::setCurrent(previous); }
 };
 
-inline QByteArray fileBytes(const QString& name) {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    return file.readAll();
-}
+using samples::fileBytes;
 
 inline void writeBytes(const QString& name, const QByteArray& bytes) {
     QFile file(name);

@@ -28,6 +28,7 @@
 #include <iostream>
 #include <string>
 
+#include "SampleLedgers.h"
 #include "conflicts/ConflictWindow.h"
 #include "ledger/LedgerFiles.h"
 #include "ledger/LedgerState.h"
@@ -35,18 +36,11 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 
-inline QByteArray fileBytes(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
+using samples::fileBytes;
 
 // The ledger the instances' tests start from, before any entry.
 inline ledger::LedgerState household() {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = "household";
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger("household");
     m.closingDay = 20;
     m.currencyUnit = "円";
     return m;

@@ -9,12 +9,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
+#include "SampleLedgers.h"
 #include "ledger/LedgerFiles.h"
 #include "ledger/LedgerState.h"
 #include "mainwindow/MainWindow.h"
@@ -66,6 +68,17 @@ struct MainWindowFixture {
     }
     QLabel* rowCaption(int i) const { return control<QLabel>(QStringLiteral("Label(%1)").arg(i)); }
     QAction* action(const QString& name) const { return control<QAction>(name); }
+    // Reads a ledger as a person does: ファイルから開く (a save question asked there takes
+    // the answer the test queued), the file clicked in the list, 読み出す.
+    void readFromFileList(const QString& file) const {
+        action(QStringLiteral("menu4"))->trigger();
+        auto* list = control<QListWidget>(QStringLiteral("File1"));
+        const QList<QListWidgetItem*> items = list->findItems(file, Qt::MatchExactly);
+        if (items.size() != 1) qFatal("%s is not listed", qPrintable(file));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(items.first()).center());
+        click(QStringLiteral("Command3"));
+    }
     QString total() const { return control<QLabel>(QStringLiteral("Label4"))->text(); }
     void click(const QString& name) const {
         QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton);

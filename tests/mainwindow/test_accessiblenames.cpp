@@ -70,10 +70,7 @@ class TestAccessibleNames : public QObject {
     // favourite tick boxes name their categories.
     void heardAsSeen() {
         MainWindowFixture f;
-        ledger::LedgerState m;
-        ledger::fillDaysInMonth(m);
-        m.ledgerName = "household";
-        m.startRowCount = 5;
+        ledger::LedgerState m = samples::ledger("household");
         m.closingDay = 20;
         m.currencyUnit = "円";
         m.targetPeriod = ledger::TargetPeriod::Day;

@@ -323,10 +323,7 @@ void TestAmounts::keysMarkLedgerChanged() {
 // nothing was typed after the save.
 void TestAmounts::savedLedgerQuitsWithoutAQuestion() {
     MainWindowFixture f;
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = "household";
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger("household");
     m.closingDay = 20;
     m.itemCodes[6][15][1] = 1;
     m.itemAmounts[6][15][1] = 800;
@@ -570,10 +567,7 @@ void TestAmounts::pastedPrices() {
     QFETCH(double, total);
     QFETCH(bool, number);
     MainWindowFixture f;
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = "household";
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger("household");
     m.closingDay = 20;
     MainWindowFixture::writeLedger(m, {"食費", "光熱費"});
     f.start();

@@ -27,10 +27,7 @@ void put(ledger::LedgerState& m, int month, int day, int row, int code, float am
 // another item (3: all spending) is given.
 MainWindow& startWith(MainWindowFixture& f, ledger::TargetPeriod period, float target,
                       int item = 0) {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = "kakeibo";
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger("kakeibo");
     m.closingDay = 20;
     m.currencyUnit = "円";
     m.targetPeriod = period;

@@ -29,9 +29,7 @@ class TestChartLibrary : public QObject {
   private slots:
     void loadedOnlyForTheChart() {
         MainWindowFixture f;
-        ledger::LedgerState m;
-        ledger::fillDaysInMonth(m);
-        m.ledgerName = "kakeibo";
+        ledger::LedgerState m = samples::ledger("kakeibo", 0);
         m.itemCodes[6][10][1] = 1;
         m.itemAmounts[6][10][1] = 2000;
         MainWindowFixture::writeLedger(m, {"食費", "光熱費"});

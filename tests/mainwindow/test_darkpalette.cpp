@@ -229,10 +229,7 @@ const std::vector<std::string> kCategories = {"食費", "光熱費", "交通費"
 // 15 June 2023 with four rows and a memo, 食費 over its daily target of 1000; June has
 // spending on other days too.
 void writeLedger() {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = "kakeibo";
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger("kakeibo");
     m.closingDay = 20;
     m.currencyUnit = "円";
     m.targetPeriod = ledger::TargetPeriod::Day;

@@ -30,6 +30,8 @@ class TestDiskChanges : public QObject {
     void sameDayChangedOnBoth();
     void changeWhileNothingUnsavedIsReadInPlace();
     void noticeOfAChangeCoversNoControl();
+    void shownSummaryIsSummedAgain_data();
+    void shownSummaryIsSummedAgain();
     void conflictCopyIsMergedAndKept();
     void conflictCopyThatIsNoRegularFileIsLeftAlone_data();
     void conflictCopyThatIsNoRegularFileIsLeftAlone();
@@ -166,6 +168,56 @@ void TestDiskChanges::noticeOfAChangeCoversNoControl() {
         QStringLiteral("ほかのコンピュータでの変更をまとめました（まだ保存されていません）"));
     QVERIFY(notice->isVisible());
     QCOMPARE(coversNoControl(), QString());
+}
+
+void TestDiskChanges::shownSummaryIsSummedAgain_data() {
+    QTest::addColumn<QString>("entry");   // in the menu 集計
+    QTest::addColumn<QString>("spoken");  // the start of the total's accessible name
+    QTest::newRow("the month") << "menu2"
+                               << "6月の合計 ";
+    QTest::newRow("the closing day") << "menu8"
+                                     << "6月の〆日集計の合計 ";
+    QTest::newRow("the year") << "menu5"
+                              << "一年の合計 ";
+    QTest::newRow("a date range") << "menu9"
+                                  << "指定した日の合計 ";
+}
+
+// A change read in place while a summary is shown: the same summary, summed from the year
+// as the other computer saved it.
+void TestDiskChanges::shownSummaryIsSummedAgain() {
+    QFETCH(QString, entry);
+    QFETCH(QString, spoken);
+    MainWindowFixture f;
+    ledger::LedgerState year = household();
+    year.itemCodes[6][10][1] = 1;
+    year.itemAmounts[6][10][1] = 400;
+    MainWindowFixture::writeLedger(year, {"食費", "光熱費"});
+    f.window = std::make_unique<MainWindow>(*f.state);
+    f.window->followDiskChanges();
+    f.window->startUp();
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    emit f.control<QMenu>("menu02")->aboutToShow();
+    f.action(entry)->trigger();
+    if (entry == "menu9") {  // 6月1日から6月30日まで
+        const QStringList dates{"6", "1", "6", "30"};
+        for (int i = 0; i < 4; ++i)
+            f.control<QLineEdit>(QStringLiteral("Text%1").arg(i + 3))->setText(dates[i]);
+        f.click("Command9");
+    }
+    QCOMPARE(f.total(), QStringLiteral("400"));
+
+    year.itemCodes[6][12][1] = 1;
+    year.itemAmounts[6][12][1] = 500;
+    QVERIFY(ledger::saveLedgerData(year).ok);
+    QTRY_COMPARE(f.total(), QStringLiteral("900"));
+    QCOMPARE(f.rowCaption(1)->text(), QStringLiteral("食費"));
+    QCOMPARE(f.amountBox(1)->text(), QStringLiteral("900"));
+    QVERIFY2(f.control<QLabel>("Label4")->accessibleName().startsWith(spoken),
+             qPrintable(f.control<QLabel>("Label4")->accessibleName()));
+    QVERIFY(f.action("showChart")->isEnabled());
+    QVERIFY(takeShown().isEmpty());
 }
 
 void TestDiskChanges::conflictCopyIsMergedAndKept() {

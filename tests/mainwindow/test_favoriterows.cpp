@@ -14,10 +14,7 @@ namespace {
 MainWindow& startWith(MainWindowFixture& f, const std::vector<std::string>& categories,
                       std::array<uint8_t, ledger::kRows> favorites, uint8_t startRows = 5,
                       const std::string& name = "household") {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = name;
-    m.startRowCount = startRows;
+    ledger::LedgerState m = samples::ledger(name, startRows);
     m.currencyUnit = "円";
     m.favoriteCodes = favorites;
     MainWindowFixture::writeLedger(m, categories);
@@ -168,10 +165,7 @@ void TestFavoriteRows::ticksAfterTheListShrank() {
     f.click(QStringLiteral("Command8"));
 
     // Another ledger with two categories, whose file still holds code 3 for row 3.
-    ledger::LedgerState two;
-    ledger::fillDaysInMonth(two);
-    two.ledgerName = "two";
-    two.startRowCount = 5;
+    ledger::LedgerState two = samples::ledger("two");
     two.favoriteCodes = {0, 0, 2, 3};
     MainWindowFixture::writeLedger(two, {"住居", "日用品"}, false);
     w.openAction->trigger();

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 
+#include "SampleLedgers.h"
 #include "ledger/AtomicFile.h"
 #include "ledger/Cp932.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -21,16 +22,15 @@ using platform::testing::takeShown;
 
 Q_DECLARE_METATYPE(platform::Answer)
 
+using samples::fileBytes;
+
 namespace {
 
 const QString kSaveQuestion = QStringLiteral("内容が変更されています\r\n保存しますか？");
 
 // A ledger as the writers would leave it: the shown date is June 15.
 ledger::LedgerState makeLedger(const std::string& name, uint8_t startRows) {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = name;
-    m.startRowCount = startRows;
+    ledger::LedgerState m = samples::ledger(name, startRows);
     m.targetPeriod = ledger::TargetPeriod::Month;
     m.targetAmount = 30000;
     m.closingDay = 20;
@@ -40,12 +40,6 @@ ledger::LedgerState makeLedger(const std::string& name, uint8_t startRows) {
 }
 
 QByteArray cp932(const char* utf8) { return QByteArray::fromStdString(ledger::utf8ToCp932(utf8)); }
-
-QByteArray bytes(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
 
 void writeBytes(const QString& file, const QByteArray& bytes) {
     QFile f(file);
@@ -139,8 +133,8 @@ void TestFileCommands::closing() {
     QFETCH(bool, dataWritten);
     MainWindowFixture f;
     MainWindow& w = startHousehold(f);
-    const QByteArray oldData = bytes(QStringLiteral("household.kzd"));
-    const QByteArray oldSettings = bytes(QStringLiteral("household_L"));
+    const QByteArray oldData = fileBytes(QStringLiteral("household.kzd"));
+    const QByteArray oldSettings = fileBytes(QStringLiteral("household_L"));
     f.type(2, QStringLiteral("250"));
     if (settingsChanged) {  // favourite row 2 ticked
         f.action(QStringLiteral("menu7"))->trigger();
@@ -160,7 +154,7 @@ void TestFileCommands::closing() {
     QCOMPARE(shown[0].icon, Icon::Question);
     QCOMPARE(shown[0].buttons, Buttons::YesNoCancel);
 
-    const QByteArray data = bytes(QStringLiteral("household.kzd"));
+    const QByteArray data = fileBytes(QStringLiteral("household.kzd"));
     if (dataWritten) {
         QCOMPARE(june15(data), QByteArray("1,1200,0,250,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\""));
         QCOMPARE(f.state->dataDirty, false);
@@ -169,7 +163,7 @@ void TestFileCommands::closing() {
         QCOMPARE(f.state->dataDirty, true);
     }
     // Changed settings are written without asking, whatever the answer.
-    const QByteArray settings = bytes(QStringLiteral("household_L"));
+    const QByteArray settings = fileBytes(QStringLiteral("household_L"));
     if (settingsChanged) {
         QCOMPARE(settings.split('\n').value(1).trimmed(), QByteArray("0,2,0,0,0,0,0,0,0,0"));
         QCOMPARE(f.state->settingsDirty, false);
@@ -194,7 +188,7 @@ void TestFileCommands::closingWithOnlySettingsChangedAsksNothing() {
     f.action(QStringLiteral("end"))->trigger();
     QVERIFY(!w.isVisible());
     QVERIFY(takeShown().isEmpty());
-    QCOMPARE(bytes(QStringLiteral("household_L")).split('\n').value(1).trimmed(),
+    QCOMPARE(fileBytes(QStringLiteral("household_L")).split('\n').value(1).trimmed(),
              QByteArray("0,0,3,0,0,0,0,0,0,0"));
 }
 
@@ -208,7 +202,7 @@ void TestFileCommands::openingAsksAboutUnsavedAmounts() {
     QFETCH(Answer, answer);
     MainWindowFixture f;
     startHousehold(f);
-    const QByteArray oldData = bytes(QStringLiteral("household.kzd"));
+    const QByteArray oldData = fileBytes(QStringLiteral("household.kzd"));
     f.key(1, Qt::Key_End);           // the window opens with the amount selected
     f.type(1, QStringLiteral("5"));  // 12005
 
@@ -221,11 +215,11 @@ void TestFileCommands::openingAsksAboutUnsavedAmounts() {
     QCOMPARE(shown[0].buttons, Buttons::YesNo);
     QVERIFY(f.control<QGroupBox>(QStringLiteral("Frame1"))->isVisible());
     if (answer == Answer::Yes) {
-        QCOMPARE(june15(bytes(QStringLiteral("household.kzd"))),
+        QCOMPARE(june15(fileBytes(QStringLiteral("household.kzd"))),
                  QByteArray("1,12005,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\""));
         QCOMPARE(f.state->dataDirty, false);
     } else {
-        QCOMPARE(bytes(QStringLiteral("household.kzd")), oldData);
+        QCOMPARE(fileBytes(QStringLiteral("household.kzd")), oldData);
         QCOMPARE(f.state->dataDirty, true);
     }
 
@@ -453,9 +447,9 @@ void TestFileCommands::savingShowsTheLedgerName() {
     QCOMPARE(shown[0].buttons, Buttons::OK);
     QCOMPARE(f.state->dataDirty, false);
     QCOMPARE(f.state->settingsDirty, false);
-    QCOMPARE(june15(bytes(QStringLiteral("household.kzd"))),
+    QCOMPARE(june15(fileBytes(QStringLiteral("household.kzd"))),
              QByteArray("1,1200,0,0,0,80,0,0,0,7,0,0,0,0,0,0,0,0,0,0,\"\""));
-    QCOMPARE(bytes(QStringLiteral("household_L")),
+    QCOMPARE(fileBytes(QStringLiteral("household_L")),
              cp932("5,1,0,30000,0,1,\"household\",20,\"円\"\r\n0,0,0,0,0,0,0,0,0,0\r\n"
                    "\"食費\"\r\n\"光熱費\"\r\n\"交通費\"\r\n"));
 
@@ -481,8 +475,8 @@ void TestFileCommands::copiedLedgerSavesUnderItsFileName() {
     MainWindowFixture::writeLedger(m, {"食費", "光熱費", "交通費"}, false);
     QVERIFY(QFile::copy(QStringLiteral("家計簿2025.kzd"), QStringLiteral("家計簿2026.kzd")));
     QVERIFY(QFile::copy(QStringLiteral("家計簿2025_L"), QStringLiteral("家計簿2026_L")));
-    const QByteArray oldData = bytes(QStringLiteral("家計簿2025.kzd"));
-    const QByteArray oldSettings = bytes(QStringLiteral("家計簿2025_L"));
+    const QByteArray oldData = fileBytes(QStringLiteral("家計簿2025.kzd"));
+    const QByteArray oldSettings = fileBytes(QStringLiteral("家計簿2025_L"));
     QVERIFY(ledger::writeStartupFile(1, atStart ? "家計簿2026" : "家計簿2025").ok);
 
     MainWindow& w = f.start();
@@ -499,11 +493,11 @@ void TestFileCommands::copiedLedgerSavesUnderItsFileName() {
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, QStringLiteral("ファイル名「家計簿2026」で保存しました"));
 
-    QCOMPARE(bytes(QStringLiteral("家計簿2025.kzd")), oldData);
-    QCOMPARE(bytes(QStringLiteral("家計簿2025_L")), oldSettings);
-    QCOMPARE(june15(bytes(QStringLiteral("家計簿2026.kzd"))),
+    QCOMPARE(fileBytes(QStringLiteral("家計簿2025.kzd")), oldData);
+    QCOMPARE(fileBytes(QStringLiteral("家計簿2025_L")), oldSettings);
+    QCOMPARE(june15(fileBytes(QStringLiteral("家計簿2026.kzd"))),
              QByteArray("1,1200,0,300,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\""));
-    QCOMPARE(bytes(QStringLiteral("家計簿2026_L")).split('\n').value(0).trimmed(),
+    QCOMPARE(fileBytes(QStringLiteral("家計簿2026_L")).split('\n').value(0).trimmed(),
              cp932("5,1,0,30000,0,1,\"家計簿2026\",20,\"円\""));
 }
 
@@ -511,8 +505,8 @@ void TestFileCommands::copiedLedgerSavesUnderItsFileName() {
 void TestFileCommands::failedSaveKeepsFlagsAndOldFile() {
     MainWindowFixture f;
     startHousehold(f);
-    const QByteArray oldData = bytes(QStringLiteral("household.kzd"));
-    const QByteArray oldSettings = bytes(QStringLiteral("household_L"));
+    const QByteArray oldData = fileBytes(QStringLiteral("household.kzd"));
+    const QByteArray oldSettings = fileBytes(QStringLiteral("household_L"));
     f.type(2, QStringLiteral("250"));
     f.action(QStringLiteral("menu7"))->trigger();  // favourite row 1 ticked
     QTest::mouseClick(f.control<QCheckBox>(QStringLiteral("Check(1)")), Qt::LeftButton, {},
@@ -530,8 +524,8 @@ void TestFileCommands::failedSaveKeepsFlagsAndOldFile() {
         qPrintable(shown[0].text));
     QCOMPARE(f.state->dataDirty, true);
     QCOMPARE(f.state->settingsDirty, true);
-    QCOMPARE(bytes(QStringLiteral("household.kzd")), oldData);
-    QCOMPARE(bytes(QStringLiteral("household_L")), oldSettings);
+    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), oldData);
+    QCOMPARE(fileBytes(QStringLiteral("household_L")), oldSettings);
     QCOMPARE(QDir(QStringLiteral(".")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{"M_sys", "household.kzd", "household_L"}));  // nothing left behind
 
@@ -540,9 +534,9 @@ void TestFileCommands::failedSaveKeepsFlagsAndOldFile() {
     QCOMPARE(takeShown().value(0).title, QStringLiteral("保存完了"));
     QCOMPARE(f.state->dataDirty, false);
     QCOMPARE(f.state->settingsDirty, false);
-    QCOMPARE(june15(bytes(QStringLiteral("household.kzd"))),
+    QCOMPARE(june15(fileBytes(QStringLiteral("household.kzd"))),
              QByteArray("1,1200,0,250,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\""));
-    QVERIFY(bytes(QStringLiteral("household_L")) != oldSettings);
+    QVERIFY(fileBytes(QStringLiteral("household_L")) != oldSettings);
 }
 
 // The settings file's name is taken by a folder: it cannot be replaced, and the data file,
@@ -550,7 +544,7 @@ void TestFileCommands::failedSaveKeepsFlagsAndOldFile() {
 void TestFileCommands::failedSettingsSaveWritesNeitherFile() {
     MainWindowFixture f;
     startHousehold(f);
-    const QByteArray oldData = bytes(QStringLiteral("household.kzd"));
+    const QByteArray oldData = fileBytes(QStringLiteral("household.kzd"));
     f.type(2, QStringLiteral("250"));
     QVERIFY(QFile::remove(QStringLiteral("household_L")));
     QVERIFY(QDir().mkdir(QStringLiteral("household_L")));
@@ -561,7 +555,7 @@ void TestFileCommands::failedSettingsSaveWritesNeitherFile() {
     QVERIFY2(
         shown[0].text.startsWith(QStringLiteral("ファイル「household_L」に保存できませんでした")),
         qPrintable(shown[0].text));
-    QCOMPARE(bytes(QStringLiteral("household.kzd")), oldData);
+    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), oldData);
     QCOMPARE(f.state->dataDirty, true);
 
     // Opening another ledger is not offered while the settings cannot be saved.
@@ -578,7 +572,7 @@ void TestFileCommands::failedSettingsSaveWritesNeitherFile() {
     QCOMPARE(takeShown().value(0).title, QStringLiteral("保存完了"));
     QCOMPARE(f.state->dataDirty, false);
     QCOMPARE(f.state->settingsDirty, false);
-    QCOMPARE(june15(bytes(QStringLiteral("household.kzd"))),
+    QCOMPARE(june15(fileBytes(QStringLiteral("household.kzd"))),
              QByteArray("1,1200,0,250,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\""));
 }
 
@@ -598,7 +592,7 @@ void TestFileCommands::unflushedFolderIsNoSuccess() {
              QStringLiteral("ファイル「household.kzd」に保存できませんでした。\r\n"
                             "新しいファイルに置き換えましたが、まだディスクに書き込まれていないかも"
                             "しれません"));
-    QCOMPARE(june15(bytes(QStringLiteral("household.kzd"))),
+    QCOMPARE(june15(fileBytes(QStringLiteral("household.kzd"))),
              QByteArray("1,1200,0,250,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\""));
     QCOMPARE(f.state->dataDirty, true);
     queueAnswer(Answer::Yes);  // save before closing: this time it goes through
@@ -611,7 +605,7 @@ void TestFileCommands::unflushedFolderIsNoSuccess() {
 void TestFileCommands::readOnlyLedgerIsNotReplaced() {
     MainWindowFixture f;
     startHousehold(f);
-    const QByteArray oldData = bytes(QStringLiteral("household.kzd"));
+    const QByteArray oldData = fileBytes(QStringLiteral("household.kzd"));
     QVERIFY(QFile::setPermissions(QStringLiteral("household.kzd"),
                                   QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     f.type(2, QStringLiteral("250"));
@@ -625,7 +619,7 @@ void TestFileCommands::readOnlyLedgerIsNotReplaced() {
         qPrintable(shown[0].text));
     QVERIFY2(shown[0].text.contains(QStringLiteral("書き込みが許可されていません")),
              qPrintable(shown[0].text));
-    QCOMPARE(bytes(QStringLiteral("household.kzd")), oldData);
+    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), oldData);
     QCOMPARE(f.state->dataDirty, true);
 }
 
@@ -661,8 +655,8 @@ void TestFileCommands::failedSaveWhileClosingAsksToQuit() {
         failing = QStringLiteral("household.kzd");
     }
     const QStringList filesBefore = QDir().entryList(QDir::AllEntries | QDir::Hidden);
-    const QByteArray oldData = bytes(QStringLiteral("household.kzd"));
-    const QByteArray oldStartup = bytes(QStringLiteral("M_sys"));
+    const QByteArray oldData = fileBytes(QStringLiteral("household.kzd"));
+    const QByteArray oldStartup = fileBytes(QStringLiteral("M_sys"));
 
     queueAnswer(Answer::OK);  // the error
     queueAnswer(quitAnswer);
@@ -685,8 +679,8 @@ void TestFileCommands::failedSaveWhileClosingAsksToQuit() {
     QStringList filesAfter = QDir().entryList(QDir::AllEntries | QDir::Hidden);
     filesAfter.removeOne(QStringLiteral("backups"));
     QCOMPARE(filesAfter, filesBefore);
-    QCOMPARE(bytes(QStringLiteral("household.kzd")), oldData);
-    QCOMPARE(bytes(QStringLiteral("M_sys")), oldStartup);
+    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), oldData);
+    QCOMPARE(fileBytes(QStringLiteral("M_sys")), oldStartup);
     if (quits) return;
 
     // Kept open, nothing is lost, and the next close tries again.
@@ -702,10 +696,10 @@ void TestFileCommands::failedSaveWhileClosingAsksToQuit() {
         queueAnswer(Answer::Yes);
         QVERIFY(w.close());
         QCOMPARE(takeShown().size(), 1);
-        QCOMPARE(june15(bytes(QStringLiteral("household.kzd"))),
+        QCOMPARE(june15(fileBytes(QStringLiteral("household.kzd"))),
                  QByteArray("1,1200,0,250,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\""));
     }
-    QCOMPARE(bytes(QStringLiteral("M_sys")), oldStartup);
+    QCOMPARE(fileBytes(QStringLiteral("M_sys")), oldStartup);
 }
 
 void TestFileCommands::unstorableCharactersAreReportedAfterSaving() {
@@ -718,7 +712,7 @@ void TestFileCommands::unstorableCharactersAreReportedAfterSaving() {
     QCOMPARE(shown[0].text, QStringLiteral("ファイル名「household」で保存しました"));
     QCOMPARE(shown[1].text, QStringLiteral("一部の文字は保存できないため「?」に置き換えました"));
     QCOMPARE(shown[1].icon, Icon::Exclamation);
-    QVERIFY(june15(bytes(QStringLiteral("household.kzd"))).endsWith(cp932(",\"晴れ?\"")));
+    QVERIFY(june15(fileBytes(QStringLiteral("household.kzd"))).endsWith(cp932(",\"晴れ?\"")));
     QCOMPARE(f.state->dataDirty, false);
 
     // Saved while closing, the same.
@@ -823,7 +817,7 @@ void TestFileCommands::memoMarkerFollowsTheLedger() {
 void TestFileCommands::openingALedgerDiscardsTheOpenSettingsDialog() {
     MainWindowFixture f;
     MainWindow& w = startHousehold(f);
-    const QByteArray household = bytes(QStringLiteral("household.kzd"));
+    const QByteArray household = fileBytes(QStringLiteral("household.kzd"));
     ledger::LedgerState other = makeLedger("other", 5);
     other.itemCodes[6][15][1] = 2;
     other.itemAmounts[6][15][1] = 500;
@@ -855,7 +849,7 @@ void TestFileCommands::openingALedgerDiscardsTheOpenSettingsDialog() {
 
     f.click(QStringLiteral("Command5"));  // save
     takeShown();
-    QCOMPARE(bytes(QStringLiteral("household.kzd")), household);
+    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), household);
     QCOMPARE(combo(f)->itemText(0), QStringLiteral("住居"));
 }
 

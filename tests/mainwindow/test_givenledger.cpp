@@ -5,19 +5,14 @@
 #include <QFile>
 
 #include "MainWindowFixture.h"
+#include "SampleLedgers.h"
+
+using samples::fileBytes;
 
 namespace {
 
-QByteArray bytes(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writeLedger(const std::string& name, float amount) {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = name;
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger(name);
     m.currencyUnit = "円";
     m.itemCodes[6][15][1] = 1;
     m.itemAmounts[6][15][1] = amount;
@@ -52,7 +47,7 @@ class TestGivenLedger : public QObject {
         writeLedger("household", 100);
         writeLedger("家計簿2026", 2026);
         QVERIFY(ledger::writeStartupFile(autoLoad ? 1 : 0, "household").ok);
-        const QByteArray startup = bytes(QStringLiteral("M_sys"));
+        const QByteArray startup = fileBytes(QStringLiteral("M_sys"));
         if (!remove.isEmpty()) QVERIFY(QFile::remove(remove));
 
         f.window = std::make_unique<MainWindow>(*f.state);
@@ -73,7 +68,7 @@ class TestGivenLedger : public QObject {
             QCOMPARE(f.amountBox(1)->text(), QString());
             QVERIFY(!f.action(QStringLiteral("menu3"))->isEnabled());
         }
-        QCOMPARE(bytes(QStringLiteral("M_sys")), startup);
+        QCOMPARE(fileBytes(QStringLiteral("M_sys")), startup);
     }
 };
 

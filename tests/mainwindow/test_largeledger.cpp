@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "SampleLedgers.h"
 #include "document/LedgerDocument.h"
 #include "document/RecoveryKeeper.h"
 #include "ledger/AtomicFile.h"
@@ -24,17 +25,16 @@
 using platform::testing::queueDialogAnswer;
 using platform::testing::takeShown;
 
+using samples::fileBytes;
+
 namespace {
 
 const std::vector<std::string> kCategories = {"食費", "光熱費"};
 
 // Memos that fill the data file up to the reader's limit.
 void writeLargestLedger() {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = "家計簿2026";
+    ledger::LedgerState m = samples::ledger("家計簿2026");
     m.autoLoad = 1;
-    m.startRowCount = 5;
     m.currencyUnit = "円";
     const std::string line = "スーパーで買い物、ポイント2倍。夕方に電気代 12,800円\r\n";
     const std::size_t lineBytes = ledger::utf8ToCp932(line).size();
@@ -49,12 +49,6 @@ void writeLargestLedger() {
                 memo += line;
         }
     MainWindowFixture::writeLedger(m, kCategories);
-}
-
-QByteArray bytes(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
 }
 
 // What the window went through while a command ran: a timer that ticks as often as the
@@ -122,7 +116,7 @@ class TestLargeLedger : public QObject {
     void saveKeepsTheWindowResponsive() {
         MainWindowFixture f;
         writeLargestLedger();
-        const QByteArray before = bytes(QStringLiteral("家計簿2026.kzd"));
+        const QByteArray before = fileBytes(QStringLiteral("家計簿2026.kzd"));
         QVERIFY(before.size() > static_cast<qsizetype>(ledger::kMaxDataFileBytes) - (64 << 10));
         // Following its files: the save compares them first, and the window looks at them
         // while the writing runs.
@@ -147,18 +141,18 @@ class TestLargeLedger : public QObject {
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.at(0).text, QStringLiteral("ファイル名「家計簿2026」で保存しました"));
         QVERIFY(!f.state->dataDirty);
-        QCOMPARE(bytes(QStringLiteral("家計簿2026.kzd")),
+        QCOMPARE(fileBytes(QStringLiteral("家計簿2026.kzd")),
                  QByteArray::fromStdString(ledger::formatLedgerData(*f.state)));
         QCOMPARE(f.state->itemAmounts[6][15][2], 480.0f);
         QCOMPARE(QByteArray::fromStdString(w.document->knownData()),
-                 bytes(QStringLiteral("家計簿2026.kzd")));
+                 fileBytes(QStringLiteral("家計簿2026.kzd")));
         QVERIFY(!w.findChild<QLabel*>(QStringLiteral("diskChangeNotice"))->isVisible());
 
         // Saved again from the same memory, to the same bytes.
         const Watch again = watchWhile(w, [&] { f.click(QStringLiteral("Command5")); });
         QCOMPARE(again.notice, QStringLiteral("保存中…"));
         QCOMPARE(takeShown().size(), 1);
-        QCOMPARE(bytes(QStringLiteral("家計簿2026.kzd")),
+        QCOMPARE(fileBytes(QStringLiteral("家計簿2026.kzd")),
                  QByteArray::fromStdString(ledger::formatLedgerData(*f.state)));
     }
 
@@ -199,7 +193,7 @@ class TestLargeLedger : public QObject {
         const std::string expected =
             ledger::formatRecoveryCopy(ledger::recoveryCopyOf(w.ledgerAsSaved(), folder));
         QVERIFY(QByteArray::fromStdString(expected).contains("\n1,150,0,480,0,7,"));
-        QCOMPARE(bytes(copyPath), QByteArray::fromStdString(expected));
+        QCOMPARE(fileBytes(copyPath), QByteArray::fromStdString(expected));
         w.state.dataDirty = false;  // closes without the save question
     }
 
@@ -207,7 +201,7 @@ class TestLargeLedger : public QObject {
     void failedWriteIsNotSaved() {
         MainWindowFixture f;
         writeLargestLedger();
-        const QByteArray before = bytes(QStringLiteral("家計簿2026.kzd"));
+        const QByteArray before = fileBytes(QStringLiteral("家計簿2026.kzd"));
         MainWindow& w = f.start();
         takeShown();
         f.type(2, QStringLiteral("480"));
@@ -221,7 +215,7 @@ class TestLargeLedger : public QObject {
                      QStringLiteral("ファイル「家計簿2026.kzd」に保存できませんでした")),
                  qPrintable(shown.at(0).text));
         QVERIFY(f.state->dataDirty);
-        QCOMPARE(bytes(QStringLiteral("家計簿2026.kzd")), before);
+        QCOMPARE(fileBytes(QStringLiteral("家計簿2026.kzd")), before);
     }
 
     void csvExportKeepsTheWindowResponsive() {
@@ -240,7 +234,7 @@ class TestLargeLedger : public QObject {
         QVERIFY(watch.waitCursor);
         QVERIFY(watch.noticeGone);
         QCOMPARE(takeShown().value(0).text, QStringLiteral("「%1」に書き出しました").arg(out));
-        QCOMPARE(bytes(out),
+        QCOMPARE(fileBytes(out),
                  QByteArray::fromStdString(ledger::formatYearCsv(*f.state, kCategories)));
     }
 };

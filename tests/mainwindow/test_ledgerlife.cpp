@@ -6,11 +6,14 @@
 #include <QListWidget>
 #include <QMap>
 
+#include "SampleLedgers.h"
 #include "ledger/Cp932.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "settings/SettingsDialog.h"
 
 using platform::testing::takeShown;
+
+using samples::fileBytes;
 
 namespace {
 
@@ -59,12 +62,6 @@ void pick(QComboBox* combo, int index) {
     while (combo->currentIndex() > index) QTest::keyClick(focused(combo), Qt::Key_Up);
 }
 
-QByteArray bytes(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-
 QByteArray cp932(const QString& text) {
     return QByteArray::fromStdString(ledger::utf8ToCp932(text.toStdString()));
 }
@@ -95,6 +92,8 @@ class TestLedgerLife : public QObject {
   private slots:
     void newLedgerToReopenedLedger();
     void newLedgerEnablesWhatALoadedLedgerEnables();
+    void commandsFollowWhatIsShown_data();
+    void commandsFollowWhatIsShown();
 };
 
 void TestLedgerLife::newLedgerToReopenedLedger() {
@@ -145,7 +144,7 @@ void TestLedgerLife::newLedgerToReopenedLedger() {
     auto* combo = f.control<QComboBox>(QStringLiteral("Combo1"));
     QVERIFY(combo->isEnabled());
     QCOMPARE(combo->count(), 3);
-    QCOMPARE(bytes(QStringLiteral("M_sys")), QByteArray("1,\"household\"\r\n"));
+    QCOMPARE(fileBytes(QStringLiteral("M_sys")), QByteArray("1,\"household\"\r\n"));
     const QString targetLine = QStringLiteral("目標：月の交通費は30000円以内におさえるぞ！");
     QCOMPARE(f.control<QLabel>(QStringLiteral("Label7"))->text(), targetLine);
     QCOMPARE(f.control<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("合計 ￥"));
@@ -171,12 +170,12 @@ void TestLedgerLife::newLedgerToReopenedLedger() {
     QCOMPARE(shown[0].text, QStringLiteral("ファイル名「household」で保存しました"));
     QCOMPARE(shown[0].title, QStringLiteral("保存完了"));
 
-    QCOMPARE(bytes(QStringLiteral("household.kzd")), expectedData());
-    QCOMPARE(bytes(QStringLiteral("household_L")),
+    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), expectedData());
+    QCOMPARE(fileBytes(QStringLiteral("household_L")),
              cp932(QStringLiteral("6,1,1,30000,0,1,\"household\",25,\"円\"\r\n"
                                   "0,0,0,0,0,0,0,0,0,0\r\n"
                                   "\"食費\"\r\n\"交通費\"\r\n\"光熱費\"\r\n")));
-    QCOMPARE(bytes(QStringLiteral("M_sys")), QByteArray("1,\"household\"\r\n"));
+    QCOMPARE(fileBytes(QStringLiteral("M_sys")), QByteArray("1,\"household\"\r\n"));
 
     // Everything is saved, so closing asks nothing.
     QVERIFY(w->close());
@@ -217,10 +216,7 @@ QMap<QString, bool> enabledEntries(const MainWindow& w) {
 }
 
 void writeOtherLedger() {
-    ledger::LedgerState other;
-    ledger::fillDaysInMonth(other);
-    other.ledgerName = "other";
-    other.startRowCount = 5;
+    ledger::LedgerState other = samples::ledger("other");
     other.closingDay = 20;
     other.currencyUnit = "円";
     MainWindowFixture::writeLedger(other, {"食費", "光熱費"});
@@ -269,6 +265,69 @@ void TestLedgerLife::newLedgerEnablesWhatALoadedLedgerEnables() {
     f.click(QStringLiteral("Command3"));  // 読み出す
     QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳　[other]"));
     QCOMPARE(enabledEntries(w), loaded);
+}
+
+void TestLedgerLife::commandsFollowWhatIsShown_data() {
+    QTest::addColumn<bool>("ledger");
+    QTest::addColumn<QStringList>("steps");    // entries chosen, or a button clicked
+    QTest::addColumn<QStringList>("enabled");  // of the entries below, those enabled
+
+    const QStringList none;
+    const QStringList ledgerDay{"menu2",     "menu5",       "menu8",     "menu9",
+                                "menu3",     "Command5",    "exportCsv", "previousDay",
+                                "writeMemo", "showCalendar"};
+    QTest::newRow("no ledger") << false << none << QStringList{"previousDay", "writeMemo"};
+    QTest::newRow("a day") << true << none << ledgerDay;
+    QStringList month = ledgerDay;
+    month << "showChart";
+    QTest::newRow("the month's summary") << true << QStringList{"menu2"} << month;
+    QStringList year = month;
+    year.removeAll("menu2");
+    year.removeAll("menu8");
+    QTest::newRow("the year's summary") << true << QStringList{"menu5"} << year;
+    QTest::newRow("back from the year to a day")
+        << true << QStringList{"menu5", "Command(4)"} << ledgerDay;
+    const QStringList panel{"menu9", "menu3", "Command5", "exportCsv", "showCalendar"};
+    QTest::newRow("the date-range panel") << true << QStringList{"menu9"} << panel;
+    QTest::newRow("the date-range panel over the year's summary")
+        << true << QStringList{"menu5", "menu9"} << (QStringList(panel) << "showChart");
+    QTest::newRow("the date-range panel closed")
+        << true << QStringList{"menu9", "Command10"} << ledgerDay;
+    QStringList fileList = ledgerDay;
+    fileList.removeAll("previousDay");
+    fileList.removeAll("writeMemo");
+    QTest::newRow("the file list") << true << QStringList{"menu4"} << fileList;
+}
+
+// Which commands can be chosen follows what the window shows, whichever way it came there.
+void TestLedgerLife::commandsFollowWhatIsShown() {
+    QFETCH(bool, ledger);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, enabled);
+    MainWindowFixture f;
+    if (ledger) writeOtherLedger();
+    MainWindow& w = f.start();
+    QCOMPARE(f.state->ledgerLoaded, ledger);
+    for (const QString& step : steps) {
+        if (step.startsWith(QStringLiteral("Command"))) {
+            f.click(step);
+            continue;
+        }
+        QAction* entry = f.action(step);
+        for (QMenu* menu : w.findChildren<QMenu*>()) {
+            if (menu->actions().contains(entry)) emit menu->aboutToShow();
+        }
+        QVERIFY2(entry->isEnabled(), qPrintable(step));
+        entry->trigger();
+    }
+    takeShown();
+    for (QMenu* menu : w.findChildren<QMenu*>()) emit menu->aboutToShow();
+    const QStringList entries{"menu2",     "menu5",       "menu8",     "menu9",     "menu3",
+                              "exportCsv", "previousDay", "writeMemo", "showChart", "showCalendar"};
+    for (const QString& name : entries)
+        QVERIFY2(f.action(name)->isEnabled() == enabled.contains(name), qPrintable(name));
+    QCOMPARE(f.control<QPushButton>(QStringLiteral("Command5"))->isEnabled(),
+             enabled.contains(QStringLiteral("Command5")));
 }
 
 QTEST_MAIN(TestLedgerLife)

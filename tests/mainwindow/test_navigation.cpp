@@ -12,12 +12,24 @@ const QColor kBlack(0, 0, 0);
 const QColor kRed(255, 0, 0);
 
 // Starts the window with three categories on the given day, as after a ledger load.
-MainWindow& startOn(MainWindowFixture& f, int month, int day) {
+// withLedger: a ledger of the three categories is loaded at start, for the summaries.
+MainWindow& startOn(MainWindowFixture& f, int month, int day, bool withLedger = false) {
     platform::testing::setToday(QDate(2024, month, day));  // 29 February exists in 2024
+    if (withLedger) {
+        ledger::LedgerState m = samples::ledger("kakeibo");
+        MainWindowFixture::writeLedger(m, {"食費", "光熱費", "交通費"});
+    }
     MainWindow& w = f.start();
+    if (withLedger && !f.state->ledgerLoaded) qFatal("ledger not loaded");
     w.fillCategories({"食費", "光熱費", "交通費"});
     w.state.lastCategoryIndex = 2;
     return w;
+}
+
+// The yearly summary, chosen in the menu 集計.
+void showYearSummary(const MainWindowFixture& f) {
+    emit f.control<QMenu>("menu02")->aboutToShow();
+    f.action("menu5")->trigger();
 }
 
 QString monthBoxText(const MainWindowFixture& f) { return f.control<QLineEdit>("Text1")->text(); }
@@ -257,11 +269,10 @@ void TestNavigation::returnFromMonthSummary() {
 
 void TestNavigation::returnFromYearSummary() {
     MainWindowFixture f;
-    startOn(f, 7, 20);
+    startOn(f, 7, 20, true);
     ledger::LedgerState& m = *f.state;
-    f.control<QLineEdit>("Text1")->clear();
-    f.control<QLineEdit>("Text2")->clear();
-    m.viewMode = ledger::ViewMode::Year;
+    showYearSummary(f);
+    QCOMPARE(monthBoxText(f), QString());
     f.amountBox(1)->setText("100");
 
     f.click("Command(3)");
@@ -309,10 +320,7 @@ void TestNavigation::startsInTheFirstAmountBox() {
     QFETCH(bool, ledger);
     MainWindowFixture f;
     if (ledger) {
-        ledger::LedgerState m;
-        ledger::fillDaysInMonth(m);
-        m.ledgerName = "household";
-        m.startRowCount = 5;
+        ledger::LedgerState m = samples::ledger("household");
         m.currencyUnit = "円";
         m.itemAmounts[6][15][1] = 1200;
         MainWindowFixture::writeLedger(m, {"食費"});
@@ -363,13 +371,17 @@ void TestNavigation::keysStepLikeTheArrows() {
     QFETCH(QString, to);
 
     MainWindowFixture f;
-    MainWindow& w = startOn(f, today.month(), today.day());
-    ledger::LedgerState& m = *f.state;
-    m.leapYear = static_cast<uint8_t>(leap);
     const QString shownMonth = shown.section('/', 0, 0);
     const QString shownDay = shown.section('/', 1, 1);
-    f.control<QLineEdit>("Text1")->setText(shownMonth);
-    f.control<QLineEdit>("Text2")->setText(shownDay);
+    MainWindow& w = startOn(f, today.month(), today.day(), shownMonth.isEmpty());
+    ledger::LedgerState& m = *f.state;
+    m.leapYear = static_cast<uint8_t>(leap);
+    if (shownMonth.isEmpty()) {
+        showYearSummary(f);
+    } else {
+        f.control<QLineEdit>("Text1")->setText(shownMonth);
+        f.control<QLineEdit>("Text2")->setText(shownDay);
+    }
     if (shownDay.isEmpty()) {
         m.viewMode = shownMonth.isEmpty() ? ledger::ViewMode::Year : ledger::ViewMode::Month;
         f.amountBox(1)->setText("5000");  // a total of the summary

@@ -21,10 +21,7 @@ class TestPanels : public QObject {
 
 namespace {
 void writeHousehold() {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = "household";
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger("household");
     m.currencyUnit = "円";
     MainWindowFixture::writeLedger(m, {"食費", "光熱費"});
 }
@@ -59,10 +56,7 @@ void TestPanels::coveredControlsTakeNoKeys() {
     QFETCH(QString, close);
     QFETCH(QStringList, covered);
     MainWindowFixture f;
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = "household";
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger("household");
     m.closingDay = 20;
     m.currencyUnit = "円";
     m.itemCodes[6][15][1] = 1;

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "SampleLedgers.h"
 #include "conflicts/ConflictWindow.h"
 #include "document/LedgerDocument.h"
 #include "document/RecoveryKeeper.h"
@@ -34,22 +35,15 @@ using platform::Answer;
 using platform::testing::queueAnswer;
 using platform::testing::takeShown;
 
+using samples::fileBytes;
+
 namespace {
 
 const QString kQuestion = QStringLiteral("前回保存されなかった入力があります。\r\n復元しますか？");
 
-QByteArray bytes(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-
 // The ledger before any entry.
 ledger::LedgerState household() {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = "household";
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger("household");
     m.closingDay = 20;
     m.currencyUnit = "円";
     return m;
@@ -101,7 +95,7 @@ void writeCopy(const ledger::RecoveryCopy& copy, QString path = {}) {
 // The copy in the state folder as the ledger core reads it; null when there is none.
 std::unique_ptr<ledger::LedgerFileContents> copiedLedger() {
     const std::optional<ledger::RecoveryCopy> copy =
-        ledger::parseRecoveryCopy(bytes(copyPath()).toStdString());
+        ledger::parseRecoveryCopy(fileBytes(copyPath()).toStdString());
     if (!copy) return nullptr;
     return std::move(ledger::readRecoveryCopy(*copy).contents);
 }
@@ -215,16 +209,16 @@ void TestRecovery::writtenWhenIdleRemovedBySaveAndByNo() {
     writeHousehold();
     startKeeping(f);
     QVERIFY(takeShown().isEmpty());  // nothing to offer
-    const QByteArray data = bytes(QStringLiteral("household.kzd"));
+    const QByteArray data = fileBytes(QStringLiteral("household.kzd"));
 
     typeInto(f, 2, "4321");
     QTRY_VERIFY(QFile::exists(copyPath()));
     const std::optional<ledger::RecoveryCopy> copy =
-        ledger::parseRecoveryCopy(bytes(copyPath()).toStdString());
+        ledger::parseRecoveryCopy(fileBytes(copyPath()).toStdString());
     QVERIFY(copy.has_value());
     QCOMPARE(copy->ledgerName, std::string("household"));
     QVERIFY(QByteArray::fromStdString(copy->dataBytes).contains("1,100,0,4321,"));
-    QCOMPARE(bytes(QStringLiteral("household.kzd")), data);  // the ledger itself waits for 保存
+    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), data);  // the ledger itself waits for 保存
 
     f.click(QStringLiteral("Command5"));
     takeShown();
@@ -259,12 +253,12 @@ void TestRecovery::removalRightAfterAWriteLeavesNoFile() {
     platform::testing::holdBackgroundWriter(false);
     QCOMPARE(w.document->recoveryKeeper()->writer.waitUntilDone(), std::string());
     QVERIFY(!QFile::exists(copyPath()));
-    QVERIFY(bytes(QStringLiteral("household.kzd")).contains("1,100,0,5,"));
+    QVERIFY(fileBytes(QStringLiteral("household.kzd")).contains("1,100,0,5,"));
 
     typeInto(f, 2, "4321");  // the bytes of the copy made above
     w.document->writeRecoveryCopy(true);
     const std::optional<ledger::RecoveryCopy> copy =
-        ledger::parseRecoveryCopy(bytes(copyPath()).toStdString());
+        ledger::parseRecoveryCopy(fileBytes(copyPath()).toStdString());
     QVERIFY(copy.has_value());
     QVERIFY(QByteArray::fromStdString(copy->dataBytes).contains("1,100,0,4321,"));
 }
@@ -284,8 +278,8 @@ void TestRecovery::endedProcessIsOffered() {
     QFETCH(QString, then);
     MainWindowFixture f;
     writeHousehold();
-    const QByteArray data = bytes(QStringLiteral("household.kzd"));
-    const QByteArray settings = bytes(QStringLiteral("household_L"));
+    const QByteArray data = fileBytes(QStringLiteral("household.kzd"));
+    const QByteArray settings = fileBytes(QStringLiteral("household_L"));
 
     QProcess child;
     child.setWorkingDirectory(QDir::currentPath());
@@ -304,8 +298,8 @@ void TestRecovery::endedProcessIsOffered() {
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
     }
-    QCOMPARE(bytes(QStringLiteral("household.kzd")), data);
-    QCOMPARE(bytes(QStringLiteral("household_L")), settings);
+    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), data);
+    QCOMPARE(fileBytes(QStringLiteral("household_L")), settings);
     QVERIFY(QFile::exists(copyPath()));
 
     queueAnswer(Answer::Yes);
@@ -317,11 +311,11 @@ void TestRecovery::endedProcessIsOffered() {
     QCOMPARE(f.amountBox(1)->text(), QStringLiteral("4321"));  // the 9 after it was not kept
     QCOMPARE(f.total(), QStringLiteral("4321"));
     QVERIFY(w.state.dataDirty);
-    QCOMPARE(bytes(QStringLiteral("household.kzd")), data);  // unchanged until 保存
+    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), data);  // unchanged until 保存
 
     f.click(QStringLiteral("Command5"));
     takeShown();
-    QVERIFY(bytes(QStringLiteral("household.kzd")).contains("1,4321,"));
+    QVERIFY(fileBytes(QStringLiteral("household.kzd")).contains("1,4321,"));
     QTRY_VERIFY(!QFile::exists(copyPath()));
 }
 
@@ -406,7 +400,7 @@ void TestRecovery::restoringMergesWhatWasSavedElsewhere() {
 void TestRecovery::declinedCopyIsKeptAmongBackups() {
     MainWindowFixture f;
     writeHousehold();
-    const QByteArray data = bytes(QStringLiteral("household.kzd"));
+    const QByteArray data = fileBytes(QStringLiteral("household.kzd"));
     ledger::LedgerState typed;
     ledger::fillDaysInMonth(typed);
     typed.ledgerName = "household";
@@ -430,11 +424,11 @@ void TestRecovery::declinedCopyIsKeptAmongBackups() {
     QTRY_VERIFY(!QFile::exists(copyPath()));
     const std::vector<ledger::BackupPair> pairs = ledger::listBackupPairs("household");
     QCOMPARE(pairs.size(), std::size_t(1));
-    QCOMPARE(bytes(QString::fromStdString(pairs[0].dataPath)),
+    QCOMPARE(fileBytes(QString::fromStdString(pairs[0].dataPath)),
              QByteArray::fromStdString(copy.dataBytes));
-    QCOMPARE(bytes(QString::fromStdString(pairs[0].settingsPath)),
+    QCOMPARE(fileBytes(QString::fromStdString(pairs[0].settingsPath)),
              QByteArray::fromStdString(copy.settingsBytes));
-    QCOMPARE(bytes(QStringLiteral("household.kzd")), data);
+    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), data);
 }
 
 // いいえ moves the copy among the backups while the start goes on looking for copies of
@@ -461,7 +455,7 @@ void TestRecovery::copyGoneMeanwhileIsNoMessage() {
 void TestRecovery::damagedCopyIsKeptAndSaidOnce() {
     MainWindowFixture f;
     writeHousehold();
-    const QByteArray data = bytes(QStringLiteral("household.kzd"));
+    const QByteArray data = fileBytes(QStringLiteral("household.kzd"));
     QDir().mkpath(QFileInfo(copyPath()).path());
     {
         QFile file(copyPath());
@@ -476,7 +470,7 @@ void TestRecovery::damagedCopyIsKeptAndSaidOnce() {
     QCOMPARE(f.amountBox(1)->text(), QStringLiteral("100"));  // the good files stay shown
     QVERIFY(!w.state.dataDirty);
     QVERIFY(QFile::exists(copyPath()));
-    QCOMPARE(bytes(QStringLiteral("household.kzd")), data);
+    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), data);
 
     // Opening the ledger again says nothing more.
     w.document->offerRecoveryCopy();
@@ -607,10 +601,7 @@ void TestRecovery::killedCopyWriteIsTidiedAtStart() {
 void TestRecovery::newLedgerNeverSavedIsOffered() {
     MainWindowFixture f;
     QVERIFY(ledger::writeStartupFile(1, "newbook").ok);
-    ledger::LedgerState typed;
-    ledger::fillDaysInMonth(typed);
-    typed.ledgerName = "newbook";
-    typed.startRowCount = 5;
+    ledger::LedgerState typed = samples::ledger("newbook");
     typed.closingDay = 20;
     typed.currencyUnit = "円";
     typed.categoryNames = {"食費", "光熱費"};
@@ -636,7 +627,7 @@ void TestRecovery::newLedgerNeverSavedIsOffered() {
     QVERIFY(w.state.dataDirty);
     f.click(QStringLiteral("Command5"));
     takeShown();
-    QVERIFY(bytes(QStringLiteral("newbook.kzd")).contains("1,777,"));
+    QVERIFY(fileBytes(QStringLiteral("newbook.kzd")).contains("1,777,"));
 }
 
 // The copy of a new ledger is offered while the ledger has no files; another computer's
@@ -678,8 +669,8 @@ void TestRecovery::newLedgerCopyMergesFilesMadeMeanwhile() {
     QCOMPARE(w.state.itemAmounts[5][5][1], 5555.0f);
     f.click(QStringLiteral("Command5"));
     takeShown();
-    QVERIFY(bytes(QStringLiteral("newbook.kzd")).contains("1,777,"));
-    QVERIFY(bytes(QStringLiteral("newbook.kzd")).contains("2,5555,"));
+    QVERIFY(fileBytes(QStringLiteral("newbook.kzd")).contains("1,777,"));
+    QVERIFY(fileBytes(QStringLiteral("newbook.kzd")).contains("2,5555,"));
 }
 
 // Only the settings changed (a category added in 一般の設定): the copy holds the new settings
@@ -799,26 +790,26 @@ void TestRecovery::copyOfASavedLedgerIsNotOfferedAsANewOne() {
 void TestRecovery::saveKeepsThePreviousPair() {
     MainWindowFixture f;
     writeHousehold();
-    const QByteArray data = bytes(QStringLiteral("household.kzd"));
-    const QByteArray settings = bytes(QStringLiteral("household_L"));
+    const QByteArray data = fileBytes(QStringLiteral("household.kzd"));
+    const QByteArray settings = fileBytes(QStringLiteral("household_L"));
     f.start();
     typeInto(f, 2, "4321");
     f.click(QStringLiteral("Command5"));
     QCOMPARE(takeShown().size(), 1);
     std::vector<ledger::BackupPair> pairs = ledger::listBackupPairs("household");
     QCOMPARE(pairs.size(), std::size_t(1));
-    QCOMPARE(bytes(QString::fromStdString(pairs[0].dataPath)), data);
-    QCOMPARE(bytes(QString::fromStdString(pairs[0].settingsPath)), settings);
+    QCOMPARE(fileBytes(QString::fromStdString(pairs[0].dataPath)), data);
+    QCOMPARE(fileBytes(QString::fromStdString(pairs[0].settingsPath)), settings);
 
     // A save with nothing changed keeps no second copy of the same state.
-    const QByteArray saved = bytes(QStringLiteral("household.kzd"));
+    const QByteArray saved = fileBytes(QStringLiteral("household.kzd"));
     f.click(QStringLiteral("Command5"));
     takeShown();
     f.click(QStringLiteral("Command5"));
     takeShown();
     pairs = ledger::listBackupPairs("household");
     QCOMPARE(pairs.size(), std::size_t(2));
-    QCOMPARE(bytes(QString::fromStdString(pairs[0].dataPath)), saved);
+    QCOMPARE(fileBytes(QString::fromStdString(pairs[0].dataPath)), saved);
 }
 
 // Where backups/ cannot be made (here a file is in its way) the save still goes on, and
@@ -839,7 +830,7 @@ void TestRecovery::unwritableBackupIsSaidOnceAndTheSaveGoesOn() {
     QVERIFY2(shown[1].text.startsWith(
                  QStringLiteral("以前の状態を「backups/household」に残せませんでした。")),
              qPrintable(shown[1].text));
-    QVERIFY(bytes(QStringLiteral("household.kzd")).contains("1,100,0,4321,"));
+    QVERIFY(fileBytes(QStringLiteral("household.kzd")).contains("1,100,0,4321,"));
     QVERIFY(!f.state->dataDirty);
 
     typeInto(f, 2, "5");
@@ -862,10 +853,7 @@ void TestRecovery::fullYearEndsQuicklyAtSigterm_data() {
 void TestRecovery::fullYearEndsQuicklyAtSigterm() {
     QFETCH(QString, then);
     MainWindowFixture f;
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = "household";
-    m.startRowCount = 10;
+    ledger::LedgerState m = samples::ledger("household", 10);
     m.currencyUnit = "円";
     for (int month = 1; month <= 12; ++month)
         for (int day = 1; day <= ledger::kDaysInMonth[month]; ++day) {
@@ -895,7 +883,7 @@ void TestRecovery::fullYearEndsQuicklyAtSigterm() {
     QCOMPARE(child.exitCode(), 0);
     QVERIFY2(ms < 500, qPrintable(QStringLiteral("%1 ms").arg(ms)));
     const std::optional<ledger::RecoveryCopy> copy =
-        ledger::parseRecoveryCopy(bytes(copyPath()).toStdString());
+        ledger::parseRecoveryCopy(fileBytes(copyPath()).toStdString());
     QVERIFY(copy);
     const ledger::LedgerReadResult read = ledger::readRecoveryCopy(*copy);
     QVERIFY(read.contents);

@@ -33,13 +33,12 @@ class TestRows : public QObject {
     void keyboardGivesAndClearsARowsCategory();
 
   private:
-    // A window with three categories, as after a ledger was loaded.
+    // A window with a ledger of three categories loaded at start.
     static MainWindow& withCategories(MainWindowFixture& f) {
+        ledger::LedgerState m = samples::ledger("household");
+        MainWindowFixture::writeLedger(m, {"食費", "光熱費", "交通費"});
         MainWindow& w = f.start();
-        w.fillCategories({"食費", "光熱費", "交通費"});
-        w.state.lastCategoryIndex = 2;
-        w.state.categoryNames = {"食費", "光熱費", "交通費"};
-        w.enableLedgerMenus(MainWindow::LedgerStart::Loaded);
+        if (!f.state->ledgerLoaded) qFatal("ledger not loaded");
         return w;
     }
     static void pick(MainWindowFixture& f, int position) {

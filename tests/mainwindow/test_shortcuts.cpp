@@ -18,10 +18,7 @@ using platform::testing::takeShown;
 namespace {
 
 void writeHousehold() {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = "household";
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger("household");
     m.closingDay = 20;
     m.currencyUnit = "円";
     MainWindowFixture::writeLedger(m, {"食費", "光熱費"});

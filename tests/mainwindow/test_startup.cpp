@@ -8,6 +8,7 @@
 #include <QGroupBox>
 
 #include "MainWindowFixture.h"
+#include "SampleLedgers.h"
 #include "document/LedgerDocument.h"
 #include "ledger/AtomicFile.h"
 #include "platform/Fonts.h"
@@ -16,14 +17,13 @@
 using ui::backColor;
 using ui::textColor;
 
+using samples::fileBytes;
+
 namespace {
 
 // A small ledger: three categories, entries on 15 June, a favourite on row 2.
 ledger::LedgerState sampleLedger(const std::string& name) {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = name;
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger(name);
     m.currencyUnit = "円";
     m.itemCodes[6][15][1] = 1;
     m.itemAmounts[6][15][1] = 1500;
@@ -38,11 +38,6 @@ void writeBytes(const QString& name, const QByteArray& bytes) {
     QFile file(name);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray fileBytes(const QString& name) {
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 }  // namespace
@@ -492,10 +487,13 @@ void TestStartup::failedLoadKeepsLedgerInMemory() {
     MainWindow& w = f.start();
     f.type(2, "777");
 
-    QVERIFY(!w.openLedger("absent"));
+    // absent.kzd has no settings file beside it.
+    writeBytes("absent.kzd", fileBytes("household.kzd"));
+    platform::testing::queueAnswer(platform::Answer::No);  // the typing is not saved first
+    f.readFromFileList("absent.kzd");
     const QList<platform::ShownMessage> shown = platform::testing::takeShown();
-    QCOMPARE(shown.size(), 1);
-    QVERIFY(shown[0].text.contains("absent.kzd"));
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown[1].text.contains("absent_L"), qPrintable(shown[1].text));
 
     QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳　[household]"));
     QCOMPARE(f.state->ledgerName, std::string("household"));
@@ -576,20 +574,14 @@ void TestStartup::loadingWhileSummaryShownTakesDayZero() {
     MainWindowFixture f;
     ledger::LedgerState ledgerOnDisk = sampleLedger("household");
     MainWindowFixture::writeLedger(ledgerOnDisk, kCategories);
-    MainWindow& w = f.start();
+    f.start();
     ledger::LedgerState& m = *f.state;
-    f.control<QLineEdit>("Text2")->clear();
-    m.viewMode = ledger::ViewMode::Month;
+    emit f.control<QMenu>("menu02")->aboutToShow();
+    f.action("menu2")->trigger();  // June's summary: its totals are day 0's amounts
     m.itemCodes[6][0][1] = 3;
     m.itemAmounts[6][0][1] = 4000;
-    // As the file list hands the window over: no categories, five blank rows.
-    w.categoryBox->clear();
-    for (int i = 1; i <= 5; ++i) {
-        f.rowCaption(i)->clear();
-        f.amountBox(i)->clear();
-    }
 
-    QVERIFY(w.openLedger("household"));
+    f.readFromFileList("household.kzd");
     QCOMPARE(f.control<QLineEdit>("Text2")->text(), QString());
     QCOMPARE(m.viewMode, ledger::ViewMode::Month);
     QCOMPARE(f.rowCaption(1)->text(), QStringLiteral("交通費"));
@@ -605,11 +597,11 @@ void TestStartup::loadingGivesBackLeftoverRows() {
     ledger::LedgerState ledgerOnDisk = sampleLedger("household");
     MainWindowFixture::writeLedger(ledgerOnDisk, kCategories);
     MainWindow& w = f.start();
-    w.categoryBox->clear();
     for (int i = 0; i < 3; ++i) f.click("Command1");
     QTest::mouseClick(f.rowCaption(3), Qt::LeftButton);
 
-    QVERIFY(w.openLedger("household"));
+    f.readFromFileList("household.kzd");
+    QVERIFY(platform::testing::takeShown().isEmpty());
     QCOMPARE(int(f.state->rowCount), 5);
     QVERIFY(w.findChild<QLabel*>("Label(6)") == nullptr);
     QCOMPARE(int(f.state->selectedRow), 1);

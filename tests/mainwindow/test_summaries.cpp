@@ -26,10 +26,7 @@ void put(ledger::LedgerState& m, int month, int day, int row, int code, float am
 
 // A saved ledger with the seven categories, loaded at start on 15 June.
 MainWindow& startWith(MainWindowFixture& f, const std::function<void(ledger::LedgerState&)>& fill) {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = "kakeibo";
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger("kakeibo");
     m.closingDay = 20;
     m.targetItem = 7;  // all spending
     m.targetAmount = 1e9F;

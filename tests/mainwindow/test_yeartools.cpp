@@ -9,6 +9,7 @@
 #include <QListWidget>
 
 #include "MainWindowFixture.h"
+#include "SampleLedgers.h"
 #include "ledger/AtomicFile.h"
 #include "ledger/NextYear.h"
 #include "ledger/YearCsv.h"
@@ -19,6 +20,8 @@ using platform::testing::queueDialogAnswer;
 using platform::testing::takeAskedQuestions;
 using platform::testing::takeShown;
 
+using samples::fileBytes;
+
 namespace {
 
 const std::vector<std::string> kCategories = {"食費", "①日用品"};
@@ -26,10 +29,7 @@ const std::vector<std::string> kCategories = {"食費", "①日用品"};
 // 家計簿2026 loaded at start on 15 June: an entry on 2 June, a memo on 3 June, settings
 // that next year keeps.
 ledger::LedgerState writeSample(const std::string& name = "家計簿2026") {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = name;
-    m.startRowCount = 6;
+    ledger::LedgerState m = samples::ledger(name, 6);
     m.closingDay = 25;
     m.currencyUnit = "円";
     m.autoLoad = 1;
@@ -43,12 +43,6 @@ ledger::LedgerState writeSample(const std::string& name = "家計簿2026") {
     m.dayMemos[6][3] = "雨";
     MainWindowFixture::writeLedger(m, kCategories);
     return m;
-}
-
-QByteArray bytes(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-    return f.readAll();
 }
 
 // The pid of a process that has ended.
@@ -99,9 +93,9 @@ class TestYearTools : public QObject {
 
         ledger::LedgerState expected = *f.state;
         QCOMPARE(expected.itemAmounts[6][15][1], 250.0f);
-        QCOMPARE(bytes("year.csv"),
+        QCOMPARE(fileBytes("year.csv"),
                  QByteArray::fromStdString(ledger::formatYearCsv(expected, kCategories)));
-        QVERIFY(bytes("year.csv").contains("2026-06-02,①日用品,480,\r\n2026-06-03,,,雨\r\n"));
+        QVERIFY(fileBytes("year.csv").contains("2026-06-02,①日用品,480,\r\n2026-06-03,,,雨\r\n"));
         const QList<platform::ShownMessage> shown = takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.at(0).text, QStringLiteral("「%1.csv」に書き出しました").arg(out));
@@ -129,8 +123,8 @@ class TestYearTools : public QObject {
     void nextYearLedger() {
         MainWindowFixture f;
         const ledger::LedgerState written = writeSample();
-        const QByteArray oldData = bytes("家計簿2026.kzd");
-        const QByteArray oldSettings = bytes("家計簿2026_L");
+        const QByteArray oldData = fileBytes("家計簿2026.kzd");
+        const QByteArray oldSettings = fileBytes("家計簿2026_L");
         // What a save to another name, killed half-way, left behind goes too.
         const QString leftover = QStringLiteral(".家計簿2030_L.%1-0.tmp").arg(endedProcess());
         QVERIFY(QFile(leftover).open(QIODevice::WriteOnly));
@@ -142,13 +136,13 @@ class TestYearTools : public QObject {
         QCOMPARE(takeAskedQuestions().at(0).suggested, QStringLiteral("家計簿2027"));
 
         ledger::LedgerState next = ledger::nextYearLedger(written, "家計簿2027");
-        QCOMPARE(bytes("家計簿2027.kzd"),
+        QCOMPARE(fileBytes("家計簿2027.kzd"),
                  QByteArray::fromStdString(ledger::formatLedgerData(next)));
-        QCOMPARE(bytes("家計簿2027_L"),
+        QCOMPARE(fileBytes("家計簿2027_L"),
                  QByteArray::fromStdString(ledger::formatLedgerSettings(next, kCategories)));
-        QCOMPARE(bytes("家計簿2026.kzd"), oldData);
-        QCOMPARE(bytes("家計簿2026_L"), oldSettings);
-        QCOMPARE(bytes("M_sys"),
+        QCOMPARE(fileBytes("家計簿2026.kzd"), oldData);
+        QCOMPARE(fileBytes("家計簿2026_L"), oldSettings);
+        QCOMPARE(fileBytes("M_sys"),
                  QByteArray::fromStdString(ledger::formatStartupFile(1, "家計簿2027")));
 
         // The new ledger is the loaded one.

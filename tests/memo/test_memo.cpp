@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include "SampleLedgers.h"
 #include "ledger/Cp932.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "memo/MemoWindow.h"
@@ -17,6 +18,8 @@
 using platform::Buttons;
 using platform::Icon;
 using platform::testing::takeShown;
+
+using samples::fileBytes;
 
 namespace {
 
@@ -41,12 +44,6 @@ void choose(MainWindowFixture& f, const QString& menu, const QString& entry) {
     QAction* action = f.action(entry);
     QVERIFY(action->isEnabled());
     action->trigger();
-}
-
-QByteArray bytes(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
 }
 
 QWidget* memoWindow() {
@@ -361,7 +358,8 @@ void TestMemo::monthViewShowsTheDigestOnDayZero() {
     QVERIFY(saved.contents != nullptr);
     QCOMPARE(saved.contents->dayMemos[6][3], std::string("三日"));
     QCOMPARE(saved.contents->dayMemos[7][3], std::string("七月三日"));
-    QVERIFY(!bytes(QStringLiteral("household.kzd")).contains(ledger::utf8ToCp932("追記").c_str()));
+    QVERIFY(
+        !fileBytes(QStringLiteral("household.kzd")).contains(ledger::utf8ToCp932("追記").c_str()));
 }
 
 // A date-range summary empties the day box: the open window shows day 0's memo, not the
@@ -454,7 +452,7 @@ void TestMemo::unchangedMemoKeepsItsBytes() {
     ledger::LedgerState written;
     written.dayMemos[6][15] = memo.toStdString();
     writeHousehold(written);
-    const QByteArray before = bytes(QStringLiteral("household.kzd"));
+    const QByteArray before = fileBytes(QStringLiteral("household.kzd"));
     MainWindow& w = f.start();
     QCOMPARE(w.windowTitle(), QStringLiteral("ミルテ帳　[household]"));
 
@@ -464,7 +462,7 @@ void TestMemo::unchangedMemoKeepsItsBytes() {
     f.click(QStringLiteral("Command4"));
     w.saveLedger();
     takeShown();
-    QCOMPARE(bytes(QStringLiteral("household.kzd")), before);
+    QCOMPARE(fileBytes(QStringLiteral("household.kzd")), before);
     QCOMPARE(f.state->dayMemos[6][15], memo.toStdString());
 }
 

@@ -4,14 +4,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "SampleLedgers.h"
 #include "platform/BackgroundWriter.h"
 
-namespace {
+using samples::fileBytes;
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+namespace {
 
 void overwrite(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -35,12 +33,12 @@ void TestBackgroundWriter::sameBytesAreWrittenOnce() {
     platform::BackgroundWriter writer;
     writer.write(path.toStdString(), [] { return std::string("first"); });
     QCOMPARE(writer.waitUntilDone(), std::string());
-    QCOMPARE(contents(path), QByteArray("first"));
+    QCOMPARE(fileBytes(path), QByteArray("first"));
     // Changed behind the writer's back: the writer's own last bytes are not written again.
     overwrite(path, "other");
     writer.write(path.toStdString(), [] { return std::string("first"); });
     writer.waitUntilDone();
-    QCOMPARE(contents(path), QByteArray("other"));
+    QCOMPARE(fileBytes(path), QByteArray("other"));
 }
 
 // Told that the file holds bytes it was read with, while another write replaced it since:
@@ -54,7 +52,7 @@ void TestBackgroundWriter::toldBytesTheFileNoLongerHolds() {
     writer.waitUntilDone();  // a later wish for the path would take the waiting one's place
     writer.write(path.toStdString(), [] { return std::string("read before"); });
     QCOMPARE(writer.waitUntilDone(), std::string());
-    QCOMPARE(contents(path), QByteArray("read before"));
+    QCOMPARE(fileBytes(path), QByteArray("read before"));
 
     // Told what the file does hold, the same bytes are left out.
     writer.holds(path.toStdString(), "read before");
@@ -62,7 +60,7 @@ void TestBackgroundWriter::toldBytesTheFileNoLongerHolds() {
     overwrite(path, "changed after");
     writer.write(path.toStdString(), [] { return std::string("read before"); });
     writer.waitUntilDone();
-    QCOMPARE(contents(path), QByteArray("changed after"));
+    QCOMPARE(fileBytes(path), QByteArray("changed after"));
 }
 
 QTEST_GUILESS_MAIN(TestBackgroundWriter)

@@ -22,6 +22,7 @@
 #include <future>
 #include <memory>
 
+#include "SampleLedgers.h"
 #include "ledger/LedgerFiles.h"
 #include "ledger/LedgerState.h"
 #include "ledger/Recovery.h"
@@ -29,12 +30,9 @@
 #include "platform/LedgerFolder.h"
 #include "platform/RecoveryFiles.h"
 
-namespace {
+using samples::fileBytes;
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -143,7 +141,7 @@ struct BindMount {
 };
 
 // The pid that a lock file names on its first line.
-qint64 pidIn(const QString& lock) { return readAll(lock).split('\n').value(0).toLongLong(); }
+qint64 pidIn(const QString& lock) { return fileBytes(lock).split('\n').value(0).toLongLong(); }
 
 // The line a second start writes to its standard error about the folder ("mirutecho: "
 // and the message), or all it wrote when it ended or wrote none. The start that is
@@ -174,10 +172,7 @@ void writeLedgerIn(const QString& folder, const std::string& name) {
     const QString previous = QDir::currentPath();
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(QDir::setCurrent(folder));
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = name;
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger(name);
     m.currencyUnit = "円";
     QVERIFY(ledger::saveLedgerData(m).ok);
     QVERIFY(ledger::saveLedgerSettings(m, {"食費"}).ok);
@@ -245,7 +240,7 @@ class TestLedgerFolder : public QObject {
         const platform::LedgerFolder result = platform::enterLedgerFolder(folder);
         QVERIFY2(result.lock, qPrintable(result.error));
         QCOMPARE(QDir::currentPath(), folder);
-        const QByteArray help = readAll(folder + "/help.txt");
+        const QByteArray help = fileBytes(folder + "/help.txt");
         QVERIFY(help.startsWith("ミルテ帳　ヘルプ"));
         QVERIFY(QFileInfo(folder + "/help.txt").permissions() & QFile::WriteOwner);
     }
@@ -291,7 +286,7 @@ class TestLedgerFolder : public QObject {
         QVERIFY(entering.wait_for(std::chrono::seconds(30)) == std::future_status::ready);
         const platform::LedgerFolder result = entering.get();
         QVERIFY2(result.lock, qPrintable(result.error));
-        QVERIFY(readAll(result.lock->fileName())
+        QVERIFY(fileBytes(result.lock->fileName())
                     .startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
         QTRY_COMPARE(platform::testing::lockFlushesHeld(), 1);
         platform::testing::holdLockFlushes(false);
@@ -370,10 +365,7 @@ class TestLedgerFolder : public QObject {
         } else {
             writeLedgerIn(folder, "household");
             writeFile(folder + "/M_sys", "1,\"household\"\r\n");
-            ledger::LedgerState typed;
-            ledger::fillDaysInMonth(typed);
-            typed.ledgerName = "household";
-            typed.startRowCount = 5;
+            ledger::LedgerState typed = samples::ledger("household");
             typed.currencyUnit = "円";
             typed.categoryNames = {"食費"};
             typed.itemCodes[3][1][1] = 1;
@@ -388,7 +380,7 @@ class TestLedgerFolder : public QObject {
                       QByteArray::fromStdString(ledger::formatRecoveryCopy(
                           ledger::recoveryCopyOf(typed, QFile::encodeName(real).toStdString()))));
         }
-        const QByteArray copyBytes = readAll(copy);
+        const QByteArray copyBytes = fileBytes(copy);
 
         QProcess program;
         program.setProcessEnvironment(env);
@@ -408,7 +400,7 @@ class TestLedgerFolder : public QObject {
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         if (!copy.isEmpty()) {
-            QCOMPARE(readAll(copy), copyBytes);
+            QCOMPARE(fileBytes(copy), copyBytes);
             QVERIFY(!QFileInfo::exists(folder + "/backups/household"));
         }
         if (first) QCOMPARE(first->process.state(), QProcess::Running);
@@ -456,7 +448,7 @@ class TestLedgerFolder : public QObject {
             const platform::LedgerFolder result = platform::enterLedgerFolder(folder.path());
             QVERIFY(result.lock);
         }
-        QCOMPARE(readAll(folder.filePath("help.txt")), QByteArray("my own notes"));
+        QCOMPARE(fileBytes(folder.filePath("help.txt")), QByteArray("my own notes"));
 
         // A help.txt that is a link to nowhere is the user's too: nothing is written through it.
         QTemporaryDir other;
@@ -488,7 +480,7 @@ class TestLedgerFolder : public QObject {
         QVERIFY2(result.error.contains(message), qPrintable(result.error));
         QVERIFY(result.error.contains(QStringLiteral("「%1」").arg(path)));
         QCOMPARE(QDir::currentPath(), startDir);
-        QCOMPARE(readAll(top.filePath("file")), QByteArray("ledger"));
+        QCOMPARE(fileBytes(top.filePath("file")), QByteArray("ledger"));
     }
 
     // The program holds the folder on this computer: a second start there is refused
@@ -661,7 +653,7 @@ class TestLedgerFolder : public QObject {
         QCOMPARE(QFileInfo::exists(earlier) || QFileInfo(earlier).isSymLink(), !removed);
         if (kind == "link") {
             QVERIFY(QFileInfo(earlier).isSymLink());
-            QCOMPARE(readAll(target), lockText);
+            QCOMPARE(fileBytes(target), lockText);
         }
         if (kind == "folder") QVERIFY(QFileInfo(earlier).isDir());
     }
@@ -1026,7 +1018,7 @@ class TestLedgerFolder : public QObject {
         QVERIFY(QDir::setCurrent(ledgers));
         QVERIFY(ledger::writeStartupFile(1, "other").ok);
         QVERIFY(QDir::setCurrent(startDir));
-        const QByteArray startup = readAll(ledgers + "/M_sys");
+        const QByteArray startup = fileBytes(ledgers + "/M_sys");
         writeFile(top.filePath("ledgers/notes.txt"), "notes");
         QVERIFY(QDir(top.path()).mkdir(QStringLiteral("elsewhere")));
 
@@ -1064,7 +1056,7 @@ class TestLedgerFolder : public QObject {
         QCOMPARE(QFileInfo::exists(helpFile), help);
         QVERIFY(!QFileInfo::exists(top.filePath("elsewhere/help.txt")));
         QVERIFY(!QFileInfo::exists(ledgers + "/help.txt"));
-        QCOMPARE(readAll(ledgers + "/M_sys"), startup);
+        QCOMPARE(fileBytes(ledgers + "/M_sys"), startup);
     }
     // The window of a program started on a ledger file shows that ledger's name, on a real
     // X server: the ledger folder's startup file names another ledger.

@@ -6,11 +6,14 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include "SampleLedgers.h"
 #include "ledger/Backups.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "restore/RestoreWindow.h"
 
 using platform::testing::takeShown;
+
+using samples::fileBytes;
 
 namespace {
 
@@ -22,10 +25,7 @@ const std::vector<std::string> kCategories = {"食費", "日用品"};
 // 家計簿, loaded at start on 15 June 2023: 480 on 2 June, a memo on 3 June, last saved the
 // day before.
 ledger::LedgerState sample() {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = kName;
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger(kName);
     m.closingDay = 20;
     m.currencyUnit = "円";
     m.autoLoad = 1;
@@ -75,13 +75,7 @@ void writeFixture() {
     keep(may, {2023, 5, 20, 18, 30, 0});
 }
 
-QByteArray bytes(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-    return f.readAll();
-}
-
-QByteArray bytes(const std::string& text) { return QByteArray::fromStdString(text); }
+QByteArray asBytes(const std::string& text) { return QByteArray::fromStdString(text); }
 
 RestoreWindow* openRestoreWindow(const MainWindowFixture& f) {
     QAction* entry = f.action("restoreBackup");
@@ -212,8 +206,8 @@ class TestRestoreWindow : public QObject {
         QFETCH(bool, typed);
         MainWindowFixture f;
         writeFixture();
-        const QByteArray data = bytes(kData);
-        const QByteArray settings = bytes(kSettings);
+        const QByteArray data = fileBytes(kData);
+        const QByteArray settings = fileBytes(kSettings);
         f.start();
         if (typed) f.type(1, "250");
         takeShown();
@@ -223,8 +217,8 @@ class TestRestoreWindow : public QObject {
         may.itemAmounts[6][2][1] = 300;
         may.itemCodes[5][5][1] = 1;
         may.itemAmounts[5][5][1] = 200;
-        QCOMPARE(bytes(kData), bytes(ledger::formatLedgerData(may)));
-        QCOMPARE(bytes(kSettings), settings);
+        QCOMPARE(fileBytes(kData), asBytes(ledger::formatLedgerData(may)));
+        QCOMPARE(fileBytes(kSettings), settings);
         QCOMPARE(f.window->windowTitle(), QStringLiteral("ミルテ帳　[家計簿]"));
         QVERIFY(!f.state->dataDirty && !f.state->settingsDirty);
         QCOMPARE(f.amountBox(1)->text(), QString());  // 15 June as the backup has it
@@ -247,8 +241,8 @@ class TestRestoreWindow : public QObject {
         QVERIFY(restoreRow(f, 0));
         ledger::LedgerState present = sample();
         if (typed) present.itemAmounts[6][15][1] = 250;
-        QCOMPARE(bytes(kData), typed ? bytes(ledger::formatLedgerData(present)) : data);
-        QCOMPARE(bytes(kSettings), settings);
+        QCOMPARE(fileBytes(kData), typed ? asBytes(ledger::formatLedgerData(present)) : data);
+        QCOMPARE(fileBytes(kSettings), settings);
         QCOMPARE(f.amountBox(1)->text(), typed ? QStringLiteral("250") : QString());
         QVERIFY(!f.state->dataDirty);
     }
@@ -257,7 +251,7 @@ class TestRestoreWindow : public QObject {
     void cancelChangesNothing() {
         MainWindowFixture f;
         writeFixture();
-        const QByteArray data = bytes(kData);
+        const QByteArray data = fileBytes(kData);
         f.start();
         f.type(1, "250");
         takeShown();
@@ -267,7 +261,7 @@ class TestRestoreWindow : public QObject {
         click(w, "cancelRestoreButton");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(f.window->findChild<RestoreWindow*>("restoreWindow") == nullptr);
-        QCOMPARE(bytes(kData), data);
+        QCOMPARE(fileBytes(kData), data);
         QCOMPARE(ledger::listBackupPairs(kName).size(), std::size_t{2});
         QCOMPARE(f.amountBox(1)->text(), QStringLiteral("250"));
         QVERIFY(f.state->dataDirty);
@@ -288,7 +282,7 @@ class TestRestoreWindow : public QObject {
         QFETCH(QString, reason);
         MainWindowFixture f;
         writeFixture();
-        const QByteArray data = bytes(kData);
+        const QByteArray data = fileBytes(kData);
         const ledger::BackupPair may = ledger::listBackupPairs(kName).front();
         if (tooLarge)
             QFile::resize(QString::fromStdString(may.dataPath),
@@ -307,7 +301,7 @@ class TestRestoreWindow : public QObject {
         QVERIFY(shown.first().text.startsWith(
             QStringLiteral("以前の状態「2023-05-20 18:30:00」は読み込めないため")));
         QVERIFY2(shown.first().text.endsWith(reason), qPrintable(shown.first().text));
-        QCOMPARE(bytes(kData), data);
+        QCOMPARE(fileBytes(kData), data);
         QCOMPARE(ledger::listBackupPairs(kName).size(), std::size_t{2});
         QCOMPARE(f.amountBox(1)->text(), QString());
     }
@@ -326,7 +320,7 @@ class TestRestoreWindow : public QObject {
         {
             QFile outside("elsewhere/家計簿.kzd");
             QVERIFY(outside.open(QIODevice::WriteOnly));
-            outside.write(bytes(ledger::formatLedgerData(other)));
+            outside.write(asBytes(ledger::formatLedgerData(other)));
         }
         const QString link = QString::fromStdString(may.dataPath);
         QVERIFY(QFile::remove(link));

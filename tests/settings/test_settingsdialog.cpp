@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 #include <memory>
 
+#include "SampleLedgers.h"
 #include "calendar/MonthView.h"
 #include "ledger/LedgerFiles.h"
 #include "ledger/LedgerState.h"
@@ -79,10 +80,7 @@ QStringList shownTexts() {
 
 // A ledger as saved earlier: three categories, a monthly target on 光熱費, currency ドル.
 ledger::LedgerState savedLedger() {
-    ledger::LedgerState m;
-    ledger::fillDaysInMonth(m);
-    m.ledgerName = "household";
-    m.startRowCount = 5;
+    ledger::LedgerState m = samples::ledger("household");
     m.targetPeriod = ledger::TargetPeriod::Month;
     m.targetItem = 1;
     m.targetAmount = 30000;

@@ -1,8 +1,6 @@
 // The summaries of the menu 集計: the month, the year, the month ending on the closing day
 // and any span of days, laid into the entry rows (row i shows category number i), and the
 // date-range panel. The summing itself is ledger::sumDayRange.
-#include "ledger/Summaries.h"
-
 #include <QAction>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -11,10 +9,12 @@
 #include <QPointer>
 
 #include "ledger/Numbers.h"
+#include "ledger/Summaries.h"
 #include "mainwindow/BoxValues.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/RowLabel.h"
+#include "mainwindow/SummaryKinds.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Text.h"
 #include "platform/Twips.h"
@@ -28,15 +28,18 @@ void focusWhole(QLineEdit* box) {
     box->selectAll();
 }
 
+// The passes of a kind whose dates are always right (all but the date range).
+std::vector<ledger::DayRange> passesOf(const MainWindow& w, MainWindow::ShownSummary kind) {
+    return mainwindow::summaryKind(kind).passes(w).value_or(std::vector<ledger::DayRange>{});
+}
+
 }  // namespace
 
 void MainWindow::openSummaryMenu() {
-    if (!monthBox->text().isEmpty()) {
+    // The year view has no month to sum: its two entries are off there (commandTable).
+    if (state.viewMode != ledger::ViewMode::Year)
         monthSummaryAction->setText(monthBox->text() + mainwindow::kMonthSummarySuffix);
-    } else {
-        monthSummaryAction->setEnabled(false);
-        closingDaySummaryAction->setEnabled(false);
-    }
+    enableCommands();
     // In a summary view the shown totals land on day 0, the scratch day. The open memo
     // window's text is stored with them, so that the summary cannot leave it behind.
     storeDay();
@@ -49,7 +52,7 @@ void MainWindow::showMonthlySummary() {
     state.viewMode = ledger::ViewMode::Month;
     const int m = currentMonth();
     if (m >= 0 && m < ledger::kMonths) state.dayMemos[m][0] = ledger::monthMemoDigest(state, m);
-    runSummary(ledger::monthRanges(state, m));
+    runSummary(passesOf(*this, ShownSummary::Month));
     applyTargetColors();
     refreshMemoWindow();
     setShownSummary(ShownSummary::Month);
@@ -64,7 +67,7 @@ void MainWindow::showYearlySummary() {
     monthBox->clear();
     dayBox->clear();
     state.viewMode = ledger::ViewMode::Year;
-    runSummary(ledger::yearRanges(state));
+    runSummary(passesOf(*this, ShownSummary::Year));
     applyTargetColors();
     refreshMemoWindow();
     setShownSummary(ShownSummary::Year);
@@ -76,7 +79,7 @@ void MainWindow::showYearlySummary() {
 void MainWindow::showClosingDaySummary() {
     dayBox->clear();
     state.viewMode = ledger::ViewMode::Month;
-    runSummary(ledger::closingDayRanges(state, currentMonth()));
+    runSummary(passesOf(*this, ShownSummary::ClosingDay));
     applyTargetColors();
     refreshMemoWindow();
     setShownSummary(ShownSummary::ClosingDay);
@@ -122,18 +125,13 @@ void MainWindow::showDateRangePanel() {
     dateRangePanel->move(platform::px(120), platform::px(120));
     dateRangePanel->show();
     dateRangePanel->raise();
-    monthSummaryAction->setEnabled(false);
-    yearSummaryAction->setEnabled(false);
-    closingDaySummaryAction->setEnabled(false);
+    enableCommands();  // the other summaries wait while it is shown
     focusWhole(rangeStartMonthBox);
 }
 
 void MainWindow::sumDateRange() {
-    const ledger::DateRangeInput input{mainwindow::valueOf(rangeStartMonthBox->text()),
-                                       mainwindow::valueOf(rangeStartDayBox->text()),
-                                       mainwindow::valueOf(rangeEndMonthBox->text()),
-                                       mainwindow::valueOf(rangeEndDayBox->text())};
-    const std::optional<std::vector<ledger::DayRange>> ranges = ledger::dateRanges(state, input);
+    const std::optional<std::vector<ledger::DayRange>> ranges =
+        mainwindow::summaryKind(ShownSummary::DateRange).passes(*this);
     if (!ranges) {
         platform::showMessage(mainwindow::kDateRangeWrong, mainwindow::kErrorTitle,
                               platform::Icon::Exclamation, platform::Buttons::OK, false, this);
@@ -151,9 +149,8 @@ void MainWindow::sumDateRange() {
 
 void MainWindow::closeDateRangePanel() {
     dateRangePanel->hide();
-    monthSummaryAction->setEnabled(true);
-    yearSummaryAction->setEnabled(true);
-    closingDaySummaryAction->setEnabled(true);
+    closingDayReady = true;
+    enableCommands();
     stepDate(4);
 }
 
