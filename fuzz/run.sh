@@ -17,14 +17,9 @@ if [ -z "$compiler" ]; then
   exit 1
 fi
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-<<<<<<< HEAD
   -DCMAKE_CXX_COMPILER="$compiler" -DMIRUTE_GUI=OFF -DMIRUTE_BENCH=OFF -DMIRUTE_FUZZ=ON \
   -DMIRUTE_WERROR="${MIRUTE_WERROR:-OFF}" >/dev/null
-cmake --build "$build" --target fuzz_ledger_reader fuzz_year_csv
-=======
-  -DCMAKE_CXX_COMPILER="$compiler" -DMIRUTE_GUI=OFF -DMIRUTE_BENCH=OFF -DMIRUTE_FUZZ=ON >/dev/null
 cmake --build "$build" --target fuzz_ledger_reader fuzz_year_csv fuzz_statement_reader
->>>>>>> main
 mkdir -p "$build/artifacts"
 cd "$build"
 for target in ledger_reader year_csv statement_reader; do
