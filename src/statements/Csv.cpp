@@ -169,4 +169,24 @@ std::vector<std::string> splitTabLine(std::string_view line) {
     return fields;
 }
 
+bool readStoredRows(std::string_view text, std::string_view format, int& badLine,
+                    const std::function<bool(std::string_view row)>& take) {
+    badLine = 0;
+    int line = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view row = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++line;
+        if (row.ends_with('\r')) row.remove_suffix(1);
+        if (line == 1) {
+            if (row != format) return badLine = line, false;
+            continue;
+        }
+        if (row.empty()) continue;
+        if (!take(row)) return badLine = line, false;
+    }
+    return true;
+}
+
 }  // namespace statements

@@ -6,6 +6,7 @@
 // (`"1,000"円` reads 1,000円), and a quote inside an unquoted field is a plain character.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,5 +36,12 @@ bool isBlankRecord(const CsvRecord& record);
 std::string escapeField(std::string_view text);
 // The fields of one such line, unescaped.
 std::vector<std::string> splitTabLine(std::string_view line);
+
+// The rows of a stored list (rules, mappings, fingerprints): its first line must be format,
+// blank lines are skipped, and take is given each other row (without its line end) until it
+// answers false. False, with badLine the line (1-based), when the format line or a row does
+// not read.
+bool readStoredRows(std::string_view text, std::string_view format, int& badLine,
+                    const std::function<bool(std::string_view row)>& take);
 
 }  // namespace statements

@@ -85,23 +85,11 @@ std::string formatFingerprints(const FingerprintSet& set) {
 
 bool parseFingerprints(std::string_view text, FingerprintSet& set, int& badLine) {
     set = FingerprintSet{};
-    badLine = 0;
-    int line = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view row = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        ++line;
-        if (row.ends_with('\r')) row.remove_suffix(1);
-        if (line == 1) {
-            if (row != kFingerprintsFormat) return badLine = line, false;
-            continue;
-        }
-        if (row.empty()) continue;
-        if (row.find('\t') == std::string_view::npos) return badLine = line, false;
+    return readStoredRows(text, kFingerprintsFormat, badLine, [&](std::string_view row) {
+        if (row.find('\t') == std::string_view::npos) return false;
         set.items.emplace(row);
-    }
-    return true;
+        return true;
+    });
 }
 
 }  // namespace statements

@@ -164,41 +164,27 @@ std::string formatMappings(const MappingMemory& memory) {
 
 bool parseMappings(std::string_view text, MappingMemory& memory, int& badLine) {
     memory = MappingMemory{};
-    badLine = 0;
-    int line = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view row = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        ++line;
-        if (row.ends_with('\r')) row.remove_suffix(1);
-        if (line == 1) {
-            if (row != kMappingsFormat) return badLine = line, false;
-            continue;
-        }
-        if (row.empty()) continue;
+    return readStoredRows(text, kMappingsFormat, badLine, [&](std::string_view row) {
         const std::vector<std::string> fields = splitTabLine(row);
         // The key (its tabs escaped), then ten values.
-        if (fields.size() != 11) return badLine = line, false;
+        if (fields.size() != 11) return false;
         ColumnMapping m;
         int* targets[] = {&m.headerRows, &m.date,   &m.description, &m.amount,
                           &m.spending,   &m.income, &m.category,    &m.subcategory};
         constexpr std::size_t values = 1;
         for (std::size_t k = 0; k < 8; ++k)
-            if (!parseInt(fields[values + k], *targets[k]) || *targets[k] < -1)
-                return badLine = line, false;
+            if (!parseInt(fields[values + k], *targets[k]) || *targets[k] < -1) return false;
         const std::string& order = fields[values + 8];
         int orderIndex = -1;
         for (int k = 0; k < 3; ++k)
             if (order == kOrderNames[k]) orderIndex = k;
         const std::string& sign = fields[values + 9];
-        if (orderIndex < 0 || (sign != "negative" && sign != "positive"))
-            return badLine = line, false;
+        if (orderIndex < 0 || (sign != "negative" && sign != "positive")) return false;
         m.dateOrder = static_cast<DateOrder>(orderIndex);
         m.negativeIsSpending = sign == "negative";
         memory.entries.emplace_back(fields[0], m);
-    }
-    return true;
+        return true;
+    });
 }
 
 }  // namespace statements

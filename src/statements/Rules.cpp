@@ -112,21 +112,9 @@ std::string formatRules(const CategoryRules& rules) {
 
 bool parseRules(std::string_view text, CategoryRules& rules, int& badLine) {
     rules = CategoryRules{};
-    badLine = 0;
-    int line = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view row = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        ++line;
-        if (row.ends_with('\r')) row.remove_suffix(1);
-        if (line == 1) {
-            if (row != kRulesFormat) return badLine = line, false;
-            continue;
-        }
-        if (row.empty()) continue;
+    return readStoredRows(text, kRulesFormat, badLine, [&](std::string_view row) {
         const std::vector<std::string> fields = splitTabLine(row);
-        if (fields.size() != 3) return badLine = line, false;
+        if (fields.size() != 3) return false;
         if (fields[0] == kMapWord) {
             rules.fileCategories.push_back({fields[1], fields[2]});
         } else if (fields[0] == kContainsWord || fields[0] == kStartsWithWord) {
@@ -134,10 +122,10 @@ bool parseRules(std::string_view text, CategoryRules& rules, int& badLine) {
                 fields[0] == kContainsWord ? TextMatch::Contains : TextMatch::StartsWith;
             rules.descriptions.push_back({match, fields[1], fields[2]});
         } else {
-            return badLine = line, false;
+            return false;
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 }  // namespace statements
