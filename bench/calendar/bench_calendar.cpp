@@ -1,13 +1,15 @@
 // The month calendar with a full year of ten entries a day and a memo on every day, a daily
-// target on all spending: opening the calendar (built, filled, shown and drawn once), a
-// keystroke in an amount box followed by the open calendar (the month summed again, the
-// cells that changed set, the window drawn), against the same keystroke with no calendar.
-// The bar for both: one frame, 16 ms. And the PDF of the whole year, twelve pages, against
-// the bar of a second.
+// target on all spending, and with the largest ledger (the same year, its memos filling the
+// data file): opening the calendar (built, filled, shown and drawn once), a keystroke in an
+// amount box followed by the open calendar (the month summed again, the cells that changed
+// set, the window drawn), against the same keystroke with no calendar. The bar for both:
+// one frame, 16 ms. And the PDF of the whole year, twelve pages, against the bar of a
+// second.
 #include <QKeyEvent>
 #include <QPixmap>
 
 #include "WindowBenchmarks.h"
+#include "bench_ledger_files.h"
 #include "calendar/MonthCalendar.h"
 #include "calendar/MonthPrint.h"
 #include "calendar/MonthView.h"
@@ -22,9 +24,13 @@ void fillMemos(ledger::LedgerState& m) {
 }
 
 struct Window : bench::FullYearWindow {
-    Window() : FullYearWindow(ledger::TargetPeriod::Day, 10, 6000) {
+    explicit Window(bool largest = false) : FullYearWindow(ledger::TargetPeriod::Day, 10, 6000) {
         state.ledgerName = "家計簿2026";
-        fillMemos(state);
+        if (largest) {
+            state.dayMemos = bench::largestLedger(state.ledgerName)->dayMemos;
+        } else {
+            fillMemos(state);
+        }
     }
 };
 
@@ -37,8 +43,9 @@ void keystroke(QWidget* target, Qt::Key key, const QString& text) {
 
 void draw(QWidget* w) { benchmark::DoNotOptimize(w->grab()); }
 
+template <bool largest>
 void BM_OpenCalendar(benchmark::State& state) {
-    Window w;
+    Window w(largest);
     for (auto _ : state) {
         w.form->showMonthCalendar();
         draw(w.form->monthCalendar);
@@ -48,11 +55,13 @@ void BM_OpenCalendar(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenCalendar)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OpenCalendar, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OpenCalendar, true)->Unit(benchmark::kMillisecond);
 
 // A digit typed and taken back: two keystrokes per iteration, the calendar drawn after each.
+template <bool largest>
 void BM_KeystrokeFollowedByCalendar(benchmark::State& state) {
-    Window w;
+    Window w(largest);
     w.form->showMonthCalendar();
     QWidget* box = w.form->amountBoxes[5];
     for (auto _ : state) {
@@ -63,11 +72,13 @@ void BM_KeystrokeFollowedByCalendar(benchmark::State& state) {
     }
     state.SetItemsProcessed(2 * state.iterations());
 }
-BENCHMARK(BM_KeystrokeFollowedByCalendar)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_KeystrokeFollowedByCalendar, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_KeystrokeFollowedByCalendar, true)->Unit(benchmark::kMicrosecond);
 
 // The same keystrokes with the calendar open, its drawing left out.
+template <bool largest>
 void BM_KeystrokeWithCalendarOpen(benchmark::State& state) {
-    Window w;
+    Window w(largest);
     w.form->showMonthCalendar();
     QWidget* box = w.form->amountBoxes[5];
     for (auto _ : state) {
@@ -76,10 +87,12 @@ void BM_KeystrokeWithCalendarOpen(benchmark::State& state) {
     }
     state.SetItemsProcessed(2 * state.iterations());
 }
-BENCHMARK(BM_KeystrokeWithCalendarOpen)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_KeystrokeWithCalendarOpen, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_KeystrokeWithCalendarOpen, true)->Unit(benchmark::kMicrosecond);
 
+template <bool largest>
 void BM_KeystrokeWithoutCalendar(benchmark::State& state) {
-    Window w;
+    Window w(largest);
     QWidget* box = w.form->amountBoxes[5];
     for (auto _ : state) {
         keystroke(box, Qt::Key_7, QStringLiteral("7"));
@@ -87,7 +100,8 @@ void BM_KeystrokeWithoutCalendar(benchmark::State& state) {
     }
     state.SetItemsProcessed(2 * state.iterations());
 }
-BENCHMARK(BM_KeystrokeWithoutCalendar)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_KeystrokeWithoutCalendar, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_KeystrokeWithoutCalendar, true)->Unit(benchmark::kMicrosecond);
 
 // The twelve months worked out and written as one PDF in memory.
 void BM_YearPdf(benchmark::State& state) {
@@ -116,4 +130,9 @@ BENCHMARK(BM_YearPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::runOffscreen(argc, argv); }
+int main(int argc, char** argv) {
+    return bench::runOffscreen(
+        argc, argv,
+        {{"BM_KeystrokeFollowedByCalendar<false>", "BM_KeystrokeWithoutCalendar<false>"},
+         {"BM_KeystrokeFollowedByCalendar<true>", "BM_KeystrokeWithoutCalendar<true>"}});
+}

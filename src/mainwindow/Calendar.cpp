@@ -9,14 +9,21 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QTimer>
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "calendar/MonthCalendar.h"
 #include "calendar/MonthPrint.h"
 #include "calendar/MonthView.h"
 #include "ledger/AtomicFile.h"
 #include "ledger/LedgerFiles.h"
+#include "mainwindow/BoxValues.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowTexts.h"
+#include "memo/MemoWindow.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/MessageBoxes.h"
@@ -43,6 +50,34 @@ QString documentTitle(const QString& ledgerName, const QList<int>& months) {
     return kDocumentTitleMonths.arg(ledgerName).arg(months.first()).arg(months.last());
 }
 
+// One day of the ledger as typed for as long as it lives, then as it was stored.
+class DayAsTyped {
+  public:
+    DayAsTyped(ledger::LedgerState& state, int month, int day)
+        : state(state), month(month), day(day), stored(state.itemAmounts[month][day]) {}
+    ~DayAsTyped() {
+        state.itemAmounts[month][day] = stored;
+        if (memoSet) std::swap(state.dayMemos[month][day], memo);
+    }
+    DayAsTyped(const DayAsTyped&) = delete;
+    DayAsTyped& operator=(const DayAsTyped&) = delete;
+
+    void setAmount(int row, float amount) { state.itemAmounts[month][day][row] = amount; }
+    void setMemo(std::string text) {
+        memo = std::move(text);
+        std::swap(state.dayMemos[month][day], memo);
+        memoSet = true;
+    }
+
+  private:
+    ledger::LedgerState& state;
+    const int month;
+    const int day;
+    const std::array<float, ledger::kRows> stored;
+    std::string memo;  // while set: the memo as stored
+    bool memoSet = false;
+};
+
 }  // namespace
 
 int MainWindow::calendarMonth() const {
@@ -61,12 +96,31 @@ void MainWindow::createMonthCalendar() {
     shareProgramKeys(monthCalendar);
 }
 
+// After the window's first paint, while it waits for the person, the calendar is built
+// hidden, filled and drawn once, a step at a time of a few milliseconds each (keys and
+// clicks are taken between them), so that its first opening, by mouse or by keyboard, only
+// sets what changed since and shows it. Without a ledger it waits for one.
 void MainWindow::prepareMonthCalendar() {
-    if (monthCalendar != nullptr || !calendarAction->isEnabled()) return;
+    if (monthCalendar != nullptr) return;
+    if (!calendarAction->isEnabled()) {
+        connect(
+            calendarAction, &QAction::enabledChanged, this,
+            [this](bool enabled) {
+                if (enabled) QTimer::singleShot(0, this, [this] { prepareMonthCalendar(); });
+            },
+            Qt::SingleShotConnection);
+        return;
+    }
     createMonthCalendar();
-    fillMonthCalendar();
-    monthCalendar->adjustSize();
-    (void)monthCalendar->grab();  // its fonts and glyphs ready for the first paint
+    QTimer::singleShot(0, this, [this] {
+        if (monthCalendar->isVisible()) return;  // opened meanwhile
+        fillMonthCalendar();
+        monthCalendar->adjustSize();
+        QTimer::singleShot(0, this, [this] {
+            if (!monthCalendar->isVisible())
+                (void)monthCalendar->grab();  // its fonts and glyphs ready for the first paint
+        });
+    });
 }
 
 // Right of the main window, beyond the memo window's place, when the screen has room there,
@@ -87,13 +141,27 @@ void MainWindow::updateMonthCalendar() {
     fillMonthCalendar();
 }
 
+// The month as the ledger would be saved (ledgerAsSaved), without a copy of the year's
+// memos: the shown day is put as typed for the time of the view, and put back.
 void MainWindow::fillMonthCalendar() {
     const int month = calendarMonth();
     const int shownDay = !dayBox->text().isEmpty() && currentMonth() == month ? currentDay() : 0;
     const QDate today = platform::today();
-    const ledger::LedgerState saved = ledgerAsSaved();
+    std::optional<DayAsTyped> typed;
+    int m = 0;
+    int d = 0;
+    if (shownDate(m, d)) {
+        typed.emplace(state, m, d);
+        for (int r = 1; r <= state.rowCount; ++r)
+            typed->setAmount(r, mainwindow::amountOf(amountBoxes[r]->text()));
+        if (memoOpen) {
+            std::string memo = state.dayMemos[m][d];
+            memoWindow->storeMemo(memo);
+            typed->setMemo(std::move(memo));
+        }
+    }
     monthCalendar->showMonth(
-        calendar::monthView(saved, calendar::ledgerYear(saved, today), month, today, shownDay));
+        calendar::monthView(state, calendar::ledgerYear(state, today), month, today, shownDay));
 }
 
 // As the day arrows do: what was typed is stored, a summary is left for the day view, and

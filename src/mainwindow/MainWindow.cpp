@@ -321,6 +321,10 @@ void MainWindow::paintEvent(QPaintEvent* event) {
         panelsAsked = true;
         QTimer::singleShot(0, this, [this] { buildPanels(); });
     }
+    if (!calendarAsked) {
+        calendarAsked = true;
+        QTimer::singleShot(0, this, [this] { prepareMonthCalendar(); });
+    }
 }
 
 void MainWindow::buildPanels() {
@@ -528,10 +532,6 @@ void MainWindow::buildMenus() {
     connect(summaryMenu, &QMenu::aboutToShow, this, [this] { openSummaryMenu(); });
     connect(chartAction, &QAction::triggered, this, [this] { showSummaryChart(); });
     connect(calendarAction, &QAction::triggered, this, [this] { showMonthCalendar(); });
-    // Highlighted in the menu, it is about to be chosen: the calendar is built hidden
-    // meanwhile, so that choosing it only fills and shows it.
-    connect(calendarAction, &QAction::hovered, this,
-            [this] { QTimer::singleShot(0, this, [this] { prepareMonthCalendar(); }); });
     connect(helpFileAction, &QAction::triggered, this, [this] { openHelpFile(); });
     connect(versionAction, &QAction::triggered, this, [this] { showVersionInfo(); });
     connect(previousDayAction, &QAction::triggered, this, [this] { stepDateByKey(3); });

@@ -167,7 +167,8 @@ class MainWindow : public QMainWindow, public DocumentPrompts {
     SummaryChartView* summaryChart = nullptr;  // created at its first opening
     MemoWindow* memoWindow = nullptr;          // created at its first opening
 
-    MonthCalendar* monthCalendar = nullptr;  // created at its first opening
+    MonthCalendar* monthCalendar = nullptr;  // built hidden after the first paint
+    bool calendarAsked = false;              // the first paint has asked for it
     QString lastPdfFolder;  // where the last PDF of months was written; empty: the ledger's
 
     // --- Start-up ---
@@ -300,7 +301,7 @@ class MainWindow : public QMainWindow, public DocumentPrompts {
     void updateMonthCalendar();  // an open calendar follows the shown month and day as typed
     void fillMonthCalendar();    // the calendar shows the month and day, open or not
     void createMonthCalendar();
-    void prepareMonthCalendar();  // built hidden, once, when カレンダーで見る is highlighted
+    void prepareMonthCalendar();        // built hidden, once, after the first paint with a ledger
     void showCalendarDay(int day);      // a day chosen in the calendar, as the day arrows do
     void stepCalendarMonth(int index);  // the calendar's month arrows: 1 back, 2 forward
     int calendarMonth() const;          // the month the calendar and the pages show

@@ -4,6 +4,7 @@
 // was typed and showing the day, the keys of a day and of the window, and the days over a
 // daily target.
 #include <QComboBox>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
 
@@ -108,27 +109,61 @@ class TestMonthCalendar : public QObject {
         QCOMPARE(f.action("showCalendar")->text(), QStringLiteral("カレンダーで見る"));
     }
 
-    // Highlighted in the menu, カレンダーで見る has the calendar built hidden; what is typed
-    // before it is chosen is in it when it opens.
-    void builtHiddenWhenHighlighted() {
+    // After the window's first paint the calendar is built hidden, without a highlight of
+    // カレンダーで見る, and without a ledger once one is opened. A click on the entry later
+    // shows it with the month and the amounts as they are then, typed or stored, beside the
+    // main window (where exactly: the window places' tests).
+    void builtHiddenAfterTheFirstPaint_data() {
+        QTest::addColumn<bool>("openedLater");
+        QTest::newRow("ledger at the start") << false;
+        QTest::newRow("ledger opened later") << true;
+    }
+    void builtHiddenAfterTheFirstPaint() {
+        QFETCH(bool, openedLater);
         MainWindowFixture f(QDate(2026, 6, 15));
         Ledger ledger;
-        MainWindowFixture::writeLedger(ledger.m, kCategories);
+        MainWindowFixture::writeLedger(ledger.m, kCategories, !openedLater);
         f.start();
-        emit f.control<QMenu>("menu02")->aboutToShow();
-        f.action("showCalendar")->hover();
-        QTRY_VERIFY(f.window->findChild<MonthCalendar*>(QStringLiteral("monthCalendar")));
-        auto* c = f.window->findChild<MonthCalendar*>(QStringLiteral("monthCalendar"));
+        auto prepared = [&f] {
+            return f.window->findChild<MonthCalendar*>(QStringLiteral("monthCalendar"));
+        };
+        if (openedLater) {
+            QTest::qWait(20);
+            QVERIFY(!prepared());
+            // ファイルから読み出し, the ledger's file, 読み出す.
+            f.action("menu4")->trigger();
+            auto* list = f.control<QListWidget>("File1");
+            const QList<QListWidgetItem*> items = list->findItems(
+                QString::fromStdString(ledger.m.ledgerName) + QStringLiteral(".kzd"),
+                Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(items.first()).center());
+            f.click(QStringLiteral("Command3"));
+            QVERIFY(f.state->ledgerLoaded);
+        }
+        QTRY_VERIFY(prepared() && prepared()->cellOfDay(15) &&
+                    total(prepared(), 15) == QStringLiteral("600円"));
+        MonthCalendar* c = prepared();
         QVERIFY(!c->isVisible());
-        QCOMPARE(total(c, 15), QStringLiteral("600円"));
-        f.amountBox(1)->setText(QStringLiteral("650"));
-        f.action("showCalendar")->trigger();
+
+        f.click(QStringLiteral("Command(1)"));  // May, of six weeks
+        f.type(1, "480");
+        auto* menu = f.control<QMenu>("menu02");
+        menu->popup(f.window->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                          menu->actionGeometry(f.action("showCalendar")).center());
         QVERIFY(c->isVisible());
-        QCOMPARE(total(c, 15), QStringLiteral("650円"));
         QCOMPARE(f.window->findChildren<MonthCalendar*>().size(), 1);
-        // Beside the main window, on the screen (where exactly: the window places' tests).
+        QCOMPARE(c->titleLabel->text(), QStringLiteral("2026年5月"));
+        QCOMPARE(dayTotals(c), QStringLiteral("15:480円"));
+        QVERIFY(cell(c, 15)->day().shown);
+        QVERIFY(cell(c, 6)->memoMark->isHidden());
+        QVERIFY(c->cells[35]->isVisible());  // the 31st, a Sunday
+        QCOMPARE(c->monthTotalLabel->text(), QStringLiteral("5月の合計　0円"));
+        QCOMPARE(c->monthUncategorizedLabel->text(), QStringLiteral("項目なし　480円"));
         QVERIFY(!c->frameGeometry().intersects(f.window->frameGeometry()));
-        QVERIFY(c->screen()->availableGeometry().contains(c->frameGeometry()));
     }
 
     void cellsAndTotalsOfTheMonth() {
@@ -555,7 +590,9 @@ class TestMonthCalendar : public QObject {
         QCOMPARE(dayTotals(c), QStringLiteral("1:4200円 6:800円 7:450円 15:600円 30:1000円"));
     }
 
-    // The memo mark follows the memo window when it closes.
+    // The memo mark follows the memo window when it closes, and what it holds as typed
+    // when the calendar is filled before; the stored memo and amounts stay as they were
+    // until the day is stored.
     void memoMarkFollowsTheMemo() {
         MainWindowFixture f(QDate(2026, 6, 15));
         Ledger ledger;
@@ -565,8 +602,14 @@ class TestMonthCalendar : public QObject {
         auto* box = f.window->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
         QVERIFY(box);
         box->setPlainText(QStringLiteral("薬局"));
+        f.type(1, "5");
+        QVERIFY(!cell(c, 15)->memoMark->isHidden());
+        QCOMPARE(total(c, 15), QStringLiteral("6005円"));
+        QCOMPARE(f.state->dayMemos[6][15], std::string());
+        QCOMPARE(f.state->itemAmounts[6][15][1], 600.0F);
         f.click(QStringLiteral("Command4"));
         QVERIFY(!cell(c, 15)->memoMark->isHidden());
+        QCOMPARE(f.state->dayMemos[6][15], std::string("薬局"));
     }
 };
 
