@@ -32,16 +32,14 @@ void roundTripData(const ledger::LedgerFileContents& read) {
     check(!replaced, "data: a character could not be written back");
     auto again = std::make_unique<ledger::LedgerFileContents>();
     ledger::FileError error;
-    check(ledger::parseLedgerData(bytes, *again, error),
-                   "data: written file does not read");
+    check(ledger::parseLedgerData(bytes, *again, error), "data: written file does not read");
     for (int month = 1; month <= 12; ++month)
         for (int day = 1; day <= ledger::kDaysInMonth[month]; ++day) {
             for (int row = 1; row <= ledger::kMaxRows; ++row) {
                 check(again->itemCodes[month][day][row] == read.itemCodes[month][day][row],
-                               "data: code");
-                check(
-                    again->itemAmounts[month][day][row] == read.itemAmounts[month][day][row],
-                    "data: amount");
+                      "data: code");
+                check(again->itemAmounts[month][day][row] == read.itemAmounts[month][day][row],
+                      "data: amount");
             }
             check(again->dayMemos[month][day] == read.dayMemos[month][day], "data: memo");
         }
@@ -57,15 +55,14 @@ void roundTripSettings(const ledger::LedgerFileContents& read) {
     auto again = std::make_unique<ledger::LedgerFileContents>();
     ledger::FileError error;
     check(ledger::parseLedgerSettings(bytes, *again, error),
-                   "settings: written file does not read");
-    check(
-        again->startRowCount == read.startRowCount && again->targetPeriod == read.targetPeriod &&
-            again->targetItem == read.targetItem && again->targetAmount == read.targetAmount &&
-            again->leapYear == read.leapYear && again->autoLoad == read.autoLoad &&
-            again->ledgerName == read.ledgerName && again->closingDay == read.closingDay &&
-            again->currencyUnit == read.currencyUnit &&
-            again->favoriteCodes == read.favoriteCodes && again->categories == read.categories,
-        "settings: values");
+          "settings: written file does not read");
+    check(again->startRowCount == read.startRowCount && again->targetPeriod == read.targetPeriod &&
+              again->targetItem == read.targetItem && again->targetAmount == read.targetAmount &&
+              again->leapYear == read.leapYear && again->autoLoad == read.autoLoad &&
+              again->ledgerName == read.ledgerName && again->closingDay == read.closingDay &&
+              again->currencyUnit == read.currencyUnit &&
+              again->favoriteCodes == read.favoriteCodes && again->categories == read.categories,
+          "settings: values");
     check(m->lastCategoryIndex + 1u == read.categories.size(), "settings: category count");
 }
 
@@ -75,10 +72,9 @@ void roundTripStartup(const ledger::StartupFile& read) {
     check(!replaced, "startup: a character could not be written back");
     ledger::StartupFile again;
     ledger::FileError error;
-    check(ledger::parseStartupFile(bytes, again, error),
-                   "startup: written file does not read");
+    check(ledger::parseStartupFile(bytes, again, error), "startup: written file does not read");
     check(again.autoLoad == read.autoLoad && again.ledgerName == read.ledgerName,
-                   "startup: values");
+          "startup: values");
 }
 
 }  // namespace
@@ -91,22 +87,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ledger::parseLedgerData(bytes, *data_contents, error)) {
         roundTripData(*data_contents);
     } else {
-        check(
-            error.record >= 1 && error.record <= ledger::kDataRecords && !error.reason.empty(),
-            "data: fault without record or reason");
+        check(error.record >= 1 && error.record <= ledger::kDataRecords && !error.reason.empty(),
+              "data: fault without record or reason");
     }
 
     auto settings = std::make_unique<ledger::LedgerFileContents>();
     error = {};
     if (ledger::parseLedgerSettings(bytes, *settings, error)) {
-        check(
-            !settings->categories.empty() &&
-                settings->categories.size() <= static_cast<size_t>(ledger::kMaxCategories),
-            "settings: category count out of range");
+        check(!settings->categories.empty() &&
+                  settings->categories.size() <= static_cast<size_t>(ledger::kMaxCategories),
+              "settings: category count out of range");
         roundTripSettings(*settings);
     } else {
         check(error.record >= 1 && !error.reason.empty(),
-                       "settings: fault without record or reason");
+              "settings: fault without record or reason");
     }
 
     ledger::StartupFile startup;
@@ -115,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         roundTripStartup(startup);
     } else {
         check(error.record == 1 && !error.reason.empty(),
-                       "startup: fault without record or reason");
+              "startup: fault without record or reason");
     }
     return 0;
 }

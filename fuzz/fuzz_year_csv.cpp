@@ -101,7 +101,8 @@ std::string dateOf(const ledger::LedgerState& m, int month, int day) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t split = input.find('\0');
-    const std::string_view dataFile = split == std::string_view::npos ? input : input.substr(split + 1);
+    const std::string_view dataFile =
+        split == std::string_view::npos ? input : input.substr(split + 1);
 
     auto contents = std::make_unique<ledger::LedgerFileContents>();
     ledger::FileError error;

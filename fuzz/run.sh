@@ -5,6 +5,7 @@
 # build-fuzz/corpus-<target>; the committed seeds in fuzz/corpus, fuzz/corpus-csv and
 # fuzz/corpus-statements stay as they are. A crash stops the
 # script with the input in build-fuzz/artifacts.
+# MIRUTE_WERROR=ON in the environment turns compiler warnings into errors (as CI does).
 # Needs the Debian packages clang-14 and libclang-rt-14-dev (scripts/setup.sh installs them).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -16,7 +17,8 @@ if [ -z "$compiler" ]; then
   exit 1
 fi
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER="$compiler" -DMIRUTE_GUI=OFF -DMIRUTE_BENCH=OFF -DMIRUTE_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_COMPILER="$compiler" -DMIRUTE_GUI=OFF -DMIRUTE_BENCH=OFF -DMIRUTE_FUZZ=ON \
+  -DMIRUTE_WERROR="${MIRUTE_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --target fuzz_ledger_reader fuzz_year_csv fuzz_statement_reader
 mkdir -p "$build/artifacts"
 cd "$build"

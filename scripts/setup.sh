@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-private-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libgl-dev libegl-dev libvulkan-dev
   fonts-ipafont-gothic
   libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   python3
   libxkbcommon-dev
   libx11-dev libxtst-dev libxdamage-dev libfontconfig-dev

@@ -199,6 +199,7 @@ class Process {
   public:
     Process(const std::vector<std::string>& argv) {
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
@@ -234,8 +235,9 @@ struct Failure : std::runtime_error {
 
 class Round {
   public:
-    Round(DisplayWatch& screen, const Options& options, Figures& figures, const std::string& kind)
-        : screen(screen), options(options), figures(figures), kind(kind) {}
+    Round(DisplayWatch& display, const Options& roundOptions, Figures& roundFigures,
+          const std::string& roundKind)
+        : screen(display), options(roundOptions), figures(roundFigures), kind(roundKind) {}
 
     // Starts the program and times its first paint; returns its window.
     Window start(const std::vector<std::string>& argv) {

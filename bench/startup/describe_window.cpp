@@ -90,7 +90,7 @@ std::string roleName(QPalette::ColorRole role) {
 std::string paletteField(const QWidget* w) {
     if (!w->testAttribute(Qt::WA_SetPalette)) return {};
     std::string out;
-    const QPalette p = w->palette();
+    const QPalette& p = w->palette();
     for (int r = 0; r < QPalette::NColorRoles; ++r) {
         const auto role = static_cast<QPalette::ColorRole>(r);
         if (!p.isBrushSet(QPalette::Active, role)) continue;
@@ -104,7 +104,7 @@ std::string paletteField(const QWidget* w) {
 
 class Describer {
   public:
-    explicit Describer(std::FILE* out) : out(out) {}
+    explicit Describer(std::FILE* file) : out(file) {}
 
     void window(QMainWindow& window, const QString& iconPath) {
         std::fprintf(out, "application\t%s\n", fontOf(QApplication::font()).c_str());
@@ -224,7 +224,8 @@ class Describer {
 // Describes the window at its first paint, then ends the program.
 class AtFirstPaint : public QObject {
   public:
-    AtFirstPaint(MainWindow& window, QString path) : window(window), path(std::move(path)) {}
+    AtFirstPaint(MainWindow& watched, QString picturePath)
+        : window(watched), path(std::move(picturePath)) {}
 
     int result = 1;
 

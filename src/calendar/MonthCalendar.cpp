@@ -57,8 +57,8 @@ QString spokenDay(const DayView& day, int month) {
 
 }  // namespace
 
-DayCell::DayCell(int index, QWidget* parent) : QWidget(parent), index(index) {
-    setObjectName(QStringLiteral("cell(%1)").arg(index));
+DayCell::DayCell(int cellIndex, QWidget* parent) : QWidget(parent), index(cellIndex) {
+    setObjectName(QStringLiteral("cell(%1)").arg(cellIndex));
     setFixedSize(kCellWidth, kCellHeight);
     numberLabel = namedLabel(this, QStringLiteral("dayNumber"), platform::uiFont(11, true));
     memoMark = namedLabel(this, QStringLiteral("memoMark"), platform::uiFont(8));

@@ -39,8 +39,8 @@ QString indexed(const char* name, int i) {
 // A side's text: a click on it chooses the side, as a click on its radio button does.
 class SideText : public QLabel {
   public:
-    SideText(const QString& text, QRadioButton* button, QWidget* parent)
-        : QLabel(text, parent), button(button) {}
+    SideText(const QString& text, QRadioButton* choice, QWidget* parent)
+        : QLabel(text, parent), button(choice) {}
 
   protected:
     void mousePressEvent(QMouseEvent* event) override {

@@ -2,7 +2,8 @@
 
 #include "platform/RecoveryFiles.h"
 
-RecoveryKeeper::RecoveryKeeper(QObject* parent, std::function<void()> write) : QObject(parent) {
+RecoveryKeeper::RecoveryKeeper(QObject* parent, const std::function<void()>& write)
+    : QObject(parent) {
     quiet.setSingleShot(true);
     longest.setSingleShot(true);
     auto due = [this, write] {

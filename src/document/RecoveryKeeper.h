@@ -17,7 +17,7 @@ class RecoveryKeeper : public QObject {
 
   public:
     // write runs when the quiet or the longest wait is over.
-    RecoveryKeeper(QObject* parent, std::function<void()> write);
+    RecoveryKeeper(QObject* parent, const std::function<void()>& write);
 
     // A change was made: the quiet wait starts again, the longest one goes on.
     void noteChange();

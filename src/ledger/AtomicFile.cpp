@@ -796,6 +796,7 @@ void killAfterRenames(int renames) { killAfter = renames; }
 void killAfterTemporaries(int temporaries) { killAfterWritten = temporaries; }
 std::string journalText(const std::vector<std::pair<std::string, std::string>>& entries) {
     std::vector<JournalEntry> named;
+    named.reserve(entries.size());
     for (const auto& [temporary, target] : entries) named.push_back({temporary, target});
     return ledger::journalText(named);
 }

@@ -28,6 +28,7 @@ void pruneBackups(const std::string& ledgerName, const BackupTime& now) {
     std::vector<BackupPair> pairs = listBackupPairs(ledgerName);
     std::reverse(pairs.begin(), pairs.end());  // oldest first, as retention counts them
     std::vector<BackupStamp> stamps;
+    stamps.reserve(pairs.size());
     for (const BackupPair& pair : pairs) stamps.push_back(pair.stamp);
     const std::vector<bool> keep = backupsToKeep(stamps, now);
     const std::string folder = backupFolder(ledgerName);
@@ -281,7 +282,7 @@ std::string backUpLedgerFiles(const std::string& ledgerName, const BackupTime& n
                 ? readWholeFileNoFollow(files[i], maxFileBytes(kinds[i]))
                 : readWholeFile(files[i], maxFileBytes(kinds[i]));
         if (!bytes) return "「" + files[i] + "」を読めません";
-        const std::string failed = replaceFile(kept, *bytes);
+        std::string failed = replaceFile(kept, *bytes);
         if (!failed.empty()) return failed;
     }
     pruneBackups(ledgerName, now);

@@ -122,7 +122,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 // never uses as the second byte of a character, so this works on the raw file bytes.
 class Tokenizer {
   public:
-    explicit Tokenizer(std::string_view bytes) : bytes(bytes) {}
+    explicit Tokenizer(std::string_view text) : bytes(text) {}
 
     bool atEnd() const { return pos >= bytes.size(); }
 

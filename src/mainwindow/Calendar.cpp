@@ -53,8 +53,11 @@ QString documentTitle(const QString& ledgerName, const QList<int>& months) {
 // One day of the ledger as typed for as long as it lives, then as it was stored.
 class DayAsTyped {
   public:
-    DayAsTyped(ledger::LedgerState& state, int month, int day)
-        : state(state), month(month), day(day), stored(state.itemAmounts[month][day]) {}
+    DayAsTyped(ledger::LedgerState& ledgerState, int dayMonth, int dayOfMonth)
+        : state(ledgerState),
+          month(dayMonth),
+          day(dayOfMonth),
+          stored(ledgerState.itemAmounts[dayMonth][dayOfMonth]) {}
     ~DayAsTyped() {
         state.itemAmounts[month][day] = stored;
         if (memoSet) std::swap(state.dayMemos[month][day], memo);

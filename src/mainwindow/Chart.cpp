@@ -51,9 +51,9 @@ void MainWindow::setShownSummary(ShownSummary summary) {
     QTimer::singleShot(kLoadChartMs, this, [] { chart::loadInBackground(); });
     QTimer::singleShot(kPrepareChartMs, this, [this] {
         if (summaryChart != nullptr || shownSummary == ShownSummary::None) return;
-        const chart::CreateFunction create = chart::createFunction();
-        if (create == nullptr) return;
-        summaryChart = create(this);
+        const chart::CreateFunction createChart = chart::createFunction();
+        if (createChart == nullptr) return;
+        summaryChart = createChart(this);
         shareProgramKeys(summaryChart);
         summaryChart->resize(summaryChart->width(), height());
         updateSummaryChart();
@@ -66,13 +66,13 @@ void MainWindow::setShownSummary(ShownSummary summary) {
 void MainWindow::showSummaryChart() {
     if (summaryChart == nullptr) {
         QString error;
-        const chart::CreateFunction create = chart::createFunction(&error);
-        if (create == nullptr) {
+        const chart::CreateFunction createChart = chart::createFunction(&error);
+        if (createChart == nullptr) {
             platform::showMessage(kChartMissing.arg(error), mainwindow::kErrorTitle,
                                   platform::Icon::Exclamation, platform::Buttons::OK, false, this);
             return;
         }
-        summaryChart = create(this);
+        summaryChart = createChart(this);
         shareProgramKeys(summaryChart);
     }
     // As high as this window at its first opening (a chart prepared earlier may be lower).
@@ -93,13 +93,13 @@ void MainWindow::showSummaryChart() {
 
 void MainWindow::updateSummaryChart() {
     if (summaryChart == nullptr) return;
-    SummaryChartData data;
-    data.summaryShown = shownSummary != ShownSummary::None;
-    if (!data.summaryShown) {
-        summaryChart->showData(data);
+    SummaryChartData chartData;
+    chartData.summaryShown = shownSummary != ShownSummary::None;
+    if (!chartData.summaryShown) {
+        summaryChart->showData(chartData);
         return;
     }
-    data.currencyWord = platform::fromUtf8(state.currencyUnit);
+    chartData.currencyWord = platform::fromUtf8(state.currencyUnit);
     // The target applies where the colouring after a summary looks at it: a monthly target
     // in the month view, a yearly one in the year view, never after a date range. A target
     // category sits in the row of its number; one without a total there gets a bar of 0 in
@@ -116,20 +116,20 @@ void MainWindow::updateSummaryChart() {
         const bool shown = i <= state.rowCount && !rowCaptions[i]->text().isEmpty();
         const bool red = i <= state.rowCount && rowOverTarget[i];
         if (i == targetRow) {
-            data.target = SummaryChartData::Target{state.targetAmount, data.bars.size()};
-            if (!shown) data.bars.append({categoryName(target.category - 1), 0, red});
+            chartData.target = SummaryChartData::Target{state.targetAmount, chartData.bars.size()};
+            if (!shown) chartData.bars.append({categoryName(target.category - 1), 0, red});
         }
         if (shown) {
-            data.bars.append(
+            chartData.bars.append(
                 {rowCaptions[i]->text(), mainwindow::valueOf(amountBoxes[i]->text()), red});
         }
     }
     if (matching && allSpending) {
-        data.target = SummaryChartData::Target{state.targetAmount, data.bars.size()};
-        data.bars.append({kTotalBar, mainwindow::valueOf(totalLine->text()), totalOverTarget});
+        chartData.target = SummaryChartData::Target{state.targetAmount, chartData.bars.size()};
+        chartData.bars.append({kTotalBar, mainwindow::valueOf(totalLine->text()), totalOverTarget});
     }
 
-    data.title = mainwindow::summaryKind(shownSummary).title(*this);
-    data.title += kTotalTitle.arg(totalLine->text(), data.currencyWord);
-    summaryChart->showData(data);
+    chartData.title = mainwindow::summaryKind(shownSummary).title(*this);
+    chartData.title += kTotalTitle.arg(totalLine->text(), chartData.currencyWord);
+    summaryChart->showData(chartData);
 }

@@ -68,18 +68,18 @@ void MainWindow::newLedger() {
 
 bool MainWindow::offerToSaveBeforeLeaving() {
     LedgerDocument::Saving saving;
-    bool data = false;
+    bool dataToo = false;
     if (state.dataDirty) {
         const Answer answer = platform::showMessage(kSaveQuestion, kSaveQuestionTitle,
                                                     Icon::Question, Buttons::YesNo, false, this);
         if (answer == Answer::Yes) {
             storeDay();  // the amounts and the open memo
-            data = true;
+            dataToo = true;
         } else if (answer == Answer::No) {
             document->removeRecoveryCopy();  // the user chose to discard what is unsaved
         }
     }
-    document->saveFiles(saving, data, state.settingsDirty);
+    document->saveFiles(saving, dataToo, state.settingsDirty);
     document->warnAfterSave(saving);
     if (!saving.failed && !state.dataDirty && !state.settingsDirty) document->removeRecoveryCopy();
     // What could not be saved is still only in memory: leaving this ledger would lose it.
@@ -142,13 +142,13 @@ void MainWindow::quit() { close(); }
 bool MainWindow::mayClose() {
     LedgerDocument::Saving saving;
     bool cancel = false;
-    bool data = false;
+    bool dataToo = false;
     if (state.dataDirty) {
         switch (platform::showMessage(kSaveQuestion, kSaveQuestionTitle, Icon::Question,
                                       Buttons::YesNoCancel, false, this)) {
             case Answer::Yes:
                 storeDay();  // the amounts and the open memo
-                data = true;
+                dataToo = true;
                 break;
             case Answer::No:
                 document->removeRecoveryCopy();  // the user chose to discard what is unsaved
@@ -159,7 +159,7 @@ bool MainWindow::mayClose() {
         }
     }
     // Changed settings are written without asking, also when closing is cancelled.
-    document->saveFiles(saving, data, state.settingsDirty);
+    document->saveFiles(saving, dataToo, state.settingsDirty);
     document->warnAfterSave(saving);
     if (cancel || saving.cancelled) return false;
     if (!saving.failed && !state.dataDirty && !state.settingsDirty) document->removeRecoveryCopy();

@@ -126,8 +126,8 @@ class WholeAreaCheckBox : public QCheckBox {
 // by itself.
 static void initResources() { Q_INIT_RESOURCE(resources); }
 
-MainWindow::MainWindow(ledger::LedgerState& state, QWidget* parent)
-    : QMainWindow(parent), state(state) {
+MainWindow::MainWindow(ledger::LedgerState& ledgerState, QWidget* parent)
+    : QMainWindow(parent), state(ledgerState) {
     setObjectName(QStringLiteral("Form1"));
     initResources();
     setWindowTitle(mainwindow::kProductName);

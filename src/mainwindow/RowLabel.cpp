@@ -2,8 +2,8 @@
 
 #include <QMouseEvent>
 
-RowLabel::RowLabel(int index, QWidget* parent) : QLabel(parent), index(index) {
-    setObjectName(QStringLiteral("Label(%1)").arg(index));
+RowLabel::RowLabel(int rowIndex, QWidget* parent) : QLabel(parent), index(rowIndex) {
+    setObjectName(QStringLiteral("Label(%1)").arg(rowIndex));
 }
 
 void RowLabel::mousePressEvent(QMouseEvent* event) {

@@ -90,10 +90,10 @@ class MemoBox : public QPlainTextEdit {
 
 // Without a border and title bar beside the main window; where the compositor places the
 // window instead (native Wayland), with a title bar, so that it can be moved off the rows.
-MemoWindow::MemoWindow(ledger::LedgerState& state, QWidget* parent)
+MemoWindow::MemoWindow(ledger::LedgerState& ledgerState, QWidget* parent)
     : QWidget(parent, platform::programPlacesWindows() ? Qt::Tool | Qt::FramelessWindowHint
                                                        : Qt::Tool | Qt::WindowTitleHint),
-      state(state) {
+      state(ledgerState) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(memo::kWindowTitle);
     setAttribute(Qt::WA_ShowWithoutActivating);  // opening it leaves the focus where it is

@@ -95,8 +95,8 @@ QString lockFolderUnusable(const QString& path) {
 
 // The help file installed beside the program, or the copy built into it.
 QString installedHelpFile() {
-    const QString beside = QDir(QCoreApplication::applicationDirPath())
-                               .filePath(QStringLiteral(MIRUTE_HELP_FROM_BINARY));
+    QString beside = QDir(QCoreApplication::applicationDirPath())
+                         .filePath(QStringLiteral(MIRUTE_HELP_FROM_BINARY));
     if (QFileInfo(beside).isFile()) return beside;
     return QStringLiteral(":/help.txt");
 }
@@ -323,7 +323,7 @@ QString helpFileToOpen() {
     const QFileInfo here(QDir::current().absoluteFilePath(kHelpFile));
     if (here.exists() || here.isSymLink()) return here.absoluteFilePath();
     const QString folder = defaultLedgerFolder();
-    const QString path = QDir(folder).absoluteFilePath(kHelpFile);
+    QString path = QDir(folder).absoluteFilePath(kHelpFile);
     if (makePath(QFile::encodeName(folder))) provideHelpFileAt(path);
     return path;
 }

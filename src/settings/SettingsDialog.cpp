@@ -53,7 +53,7 @@ bool isNameForbidden(QChar c) {
                                     static_cast<char>(c.unicode())) != std::string_view::npos;
 }
 
-QString cleanLedgerName(QString name) {
+QString cleanLedgerName(const QString& name) {
     QString out;
     out.reserve(name.size());
     for (QChar c : name) {
@@ -247,10 +247,10 @@ uint8_t toByte(double value) {
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(ledger::LedgerState& state, QWidget* parent)
+SettingsDialog::SettingsDialog(ledger::LedgerState& ledgerState, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      state(state) {
+      state(ledgerState) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(kTitle);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -100,7 +100,7 @@ QString storableCategoryName(QString name);
 
 // The file-name box's text with the characters a ledger name cannot hold taken out: a
 // double quote becomes ” (U+201D), the other ten and control characters are removed.
-QString cleanLedgerName(QString name);
+QString cleanLedgerName(const QString& name);
 
 // True for the eleven characters the file-name box refuses.
 bool isNameForbidden(QChar c);

@@ -816,7 +816,7 @@ class TestFiles : public QObject {
     // Those of saves running now stay. The backups' folder is tidied when it is listed, the
     // recovery copies' folder as the start tidies it, the ledger folder by a save into it.
     void leftoverTemporaryIsJudgedByProcessAndAge_data() {
-        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("place");
         QTest::addColumn<QString>("file");   // the file the temporary would have replaced
         QTest::addColumn<QString>("owner");  // "ended", "running" or "own" process
         QTest::addColumn<int>("age");        // seconds since it was last written
@@ -859,21 +859,21 @@ class TestFiles : public QObject {
                 << row.folder << row.file << QString(row.owner) << row.age << row.removed;
     }
     void leftoverTemporaryIsJudgedByProcessAndAge() {
-        QFETCH(QString, folder);
+        QFETCH(QString, place);
         QFETCH(QString, file);
         QFETCH(QString, owner);
         QFETCH(int, age);
         QFETCH(bool, removed);
         const pid_t pid = owner == "ended" ? endedProcess() : owner == "own" ? getpid() : getppid();
-        QVERIFY(QDir().mkpath(folder));
-        const QString temporary = folder + "/." + file + "." + QString::number(pid) + "-0.tmp";
+        QVERIFY(QDir().mkpath(place));
+        const QString temporary = place + "/." + file + "." + QString::number(pid) + "-0.tmp";
         writeBytes(temporary, "partial");
         makeOlder(temporary, age);
 
-        if (folder == "backups/household") {
+        if (place == "backups/household") {
             QVERIFY(listBackupPairs("household").empty());
-        } else if (folder == "state/recovery") {
-            removeLeftoverTemporaries(folder.toStdString(), ".recovery");
+        } else if (place == "state/recovery") {
+            removeLeftoverTemporaries(place.toStdString(), ".recovery");
         } else {
             QCOMPARE(replaceFile("household_L", "x"), std::string());
         }

@@ -63,7 +63,7 @@ Edit clearDay(int month, int day) {
 
 Edit set(std::function<void(LedgerFileContents&)> change) { return change; }
 
-Edit all(std::vector<Edit> edits) {
+Edit all(const std::vector<Edit>& edits) {
     return [=](LedgerFileContents& y) {
         for (const Edit& e : edits) e(y);
     };
@@ -157,7 +157,7 @@ LedgerFileContents resolvedAll(const MergeResult& result, const LedgerFileConten
 
 // The category list grown by names, with a target for all spending moved along as the
 // settings dialog does it.
-Edit categoriesForAll(std::vector<std::string> names) {
+Edit categoriesForAll(const std::vector<std::string>& names) {
     return [=](LedgerFileContents& y) {
         y.categories = names;
         y.targetItem = static_cast<uint8_t>(names.size());

@@ -507,7 +507,7 @@ void addCategoryInSettings(MainWindowFixture& f, const QString& name) {
 }
 
 // The other computer's save: household with 300 on 3 March.
-void otherSavesMarch3(std::vector<std::string> categories = {"食費", "光熱費"}) {
+void otherSavesMarch3(const std::vector<std::string>& categories = {"食費", "光熱費"}) {
     ledger::LedgerState other = household();
     other.itemCodes[3][3][1] = 1;
     other.itemAmounts[3][3][1] = 300;

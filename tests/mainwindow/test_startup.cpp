@@ -433,15 +433,15 @@ void TestStartup::failedAutoLoadStartsWithoutLedger() {
         startup.write("1,household\r\n");  // the name unquoted
     }
     if (damage.startsWith("fifo")) {
-        const char* file = damage == "fifo-startup" ? "M_sys"
-                           : damage == "fifo-data"  ? "household.kzd"
-                                                    : "household_L";
-        QVERIFY(QFile::remove(file));
+        const char* replaced = damage == "fifo-startup" ? "M_sys"
+                               : damage == "fifo-data"  ? "household.kzd"
+                                                        : "household_L";
+        QVERIFY(QFile::remove(replaced));
         if (damage == "fifo-link-settings") {
             QCOMPARE(mkfifo("pipe", 0600), 0);
-            QCOMPARE(symlink("pipe", file), 0);
+            QCOMPARE(symlink("pipe", replaced), 0);
         } else {
-            QCOMPARE(mkfifo(file, 0600), 0);
+            QCOMPARE(mkfifo(replaced, 0600), 0);
         }
     }
     if (damage == "huge-startup" || damage == "long-name") {

@@ -120,11 +120,11 @@ const char* const kIgnores = ".*.tmp\n.*.journal\n";
 // process, ended with the test (and with the test's process, should that die first).
 class Syncthing {
   public:
-    Syncthing(const QString& program, const QString& root, const QString& name)
-        : program(program),
-          name(name),
-          home(root + QStringLiteral("/home-") + name),
-          folder(root + QStringLiteral("/folder-") + name),
+    Syncthing(const QString& syncthing, const QString& root, const QString& instance)
+        : program(syncthing),
+          name(instance),
+          home(root + QStringLiteral("/home-") + instance),
+          folder(root + QStringLiteral("/folder-") + instance),
           apiKey(QUuid::createUuid().toString(QUuid::Id128)) {
         network.setProxy(QNetworkProxy::NoProxy);
     }

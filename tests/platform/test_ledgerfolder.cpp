@@ -70,7 +70,7 @@ bool existsBytes(const QByteArray& path) {
 
 QByteArray currentPath() {
     char* path = ::getcwd(nullptr, 0);
-    const QByteArray bytes(path);
+    QByteArray bytes(path);
     std::free(path);
     return bytes;
 }

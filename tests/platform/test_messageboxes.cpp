@@ -110,7 +110,7 @@ class TestMessageBoxes : public QObject {
     // Without Qt's translation the buttons read the same and take the same keys.
     void sameWithoutQtsTranslation() {
         QVERIFY(QCoreApplication::removeTranslator(qtJapanese));
-        KeyIntoBox press(QKeySequence(Qt::Key_N));
+        KeyIntoBox press{QKeySequence(Qt::Key_N)};
         const Answer got =
             platform::showMessage(QStringLiteral("終了しますか？"), QStringLiteral("ミルテ帳"),
                                   platform::Icon::Question, Buttons::YesNoCancel);

@@ -59,7 +59,8 @@ inline QStringList rowsOf(const statements::Statement& s) {
 // QCOMPARE of two lists, showing both whole when they differ.
 #define COMPARE_ROWS(actual, expected)                                                             \
     do {                                                                                           \
-        const QStringList a_ = (actual), e_ = (expected);                                          \
+        const QStringList a_ = (actual);                                                           \
+        const QStringList& e_ = (expected);                                                        \
         if (a_ != e_)                                                                              \
             qWarning().noquote() << "actual:\n" + a_.join('\n') + "\nexpected:\n" + e_.join('\n'); \
         QCOMPARE(a_, e_);                                                                          \
