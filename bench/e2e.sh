@@ -21,7 +21,7 @@ pkg-config --exists xtst xdamage ||
   { echo "bench/e2e.sh needs libxtst-dev and libxdamage-dev: bash scripts/setup.sh installs them" >&2; exit 1; }
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRUTE_BENCH=ON >/dev/null
 cmake --build "$build" -j "${JOBS:-6}" --target mirutecho chart e2e_driver e2e_bare \
-  bench_make_ledger bench_describe_window bench_startup_replica >/dev/null
+  bench_make_ledger bench_describe_window bench_startup_replica bench_ledger_files >/dev/null
 
 work="$(mktemp -d)"
 xvfb=""
@@ -76,3 +76,23 @@ echo "display :$display; $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loada
   --program "$build/src/mirutecho" "${compare[@]}" --folder "$work/ledger" \
   --largest-folder "$work/largest" --empty-folder "$work/empty" "$@"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# The largest ledger's save in the file layer (bench_ledger_files, as bench/run.sh runs it)
+# beside the display's figures: this build's, and COMPARE's when its build has one
+# (COMPARE=BUILD/src/mirutecho, the benchmark in BUILD/bench), each run twice in turn.
+files=("$build/bench/bench_ledger_files")
+if [ -n "${COMPARE:-}" ]; then
+  other="$(dirname "$(dirname "$COMPARE")")/bench/bench_ledger_files"
+  [ -x "$other" ] && files+=("$other")
+fi
+echo
+echo "The largest ledger's save in the file layer (medians of 9, ms; I/O: its bytes written with write + fsync)"
+for run in 1 2; do
+  for program in "${files[@]}"; do
+    label=program
+    [ "$program" = "${files[0]}" ] || label=compare
+    MIRUTE_BENCH_DIR="$(mktemp -d "$work/files.XXXXXX")" "$program" --benchmark_min_time=0.2 \
+      --benchmark_enable_random_interleaving=true --benchmark_filter='^largest/save' 2>/dev/null |
+      sed -n '/^largest:/,$p' | grep -A2 '^  save ' | sed "s/^/$label, run $run: /"
+  done
+done
