@@ -660,7 +660,7 @@ void removeRecoveryCopies() {
     }
 }
 
-constexpr int kKeystrokes = 3;
+constexpr int kKeystrokes = 8;
 constexpr int kChartUpdates = 1;
 
 // The places of the program's window with the title 集計 where this kind's build has it
