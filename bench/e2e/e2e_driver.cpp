@@ -43,7 +43,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -106,8 +105,7 @@ struct Places {
         if (it == at.end()) throw std::runtime_error("no place for " + key);
         return it->second;
     }
-    // The entry of the menu whose text ends with `text` (the program's month entry
-    // carries the month).
+    // The entry of that menu with that text.
     std::pair<int, int> entry(const std::string& menu, const std::string& text) const {
         return of("entry\t" + menu + "\t" + text);
     }
@@ -413,7 +411,7 @@ class Round {
         focusWindow();
         const int popups = screen.popupsMapped;
         if (by == By::Keyboard) {
-            for (int attempt = 0; attempt < 2 && screen.popupsMapped == popups; ++attempt) {
+            for (int attempt = 0; attempt < 3 && screen.popupsMapped == popups; ++attempt) {
                 if (attempt > 0) {
                     if (options.trace) std::fprintf(stderr, "%s: Alt again\n", kind.c_str());
                     screen.type(XK_Escape);
@@ -423,9 +421,9 @@ class Round {
                 screen.key(XK_Alt_L, false);
                 XFlush(screen.display);
                 screen.settle(options.quietMs);
-                for (KeySym k : {XK_Right, XK_Right}) press(k, "a menu key");
-                screen.type(XK_Down);
-                screen.settle(options.quietMs);
+                // Not to be waited on: a key the menu bar let go by may change nothing.
+                for (KeySym k : {XK_Right, XK_Right, XK_Down})
+                    screen.repaintAfter(screen.type(k), options.quietMs, 1000);
             }
         } else {
             const auto [x, y] = places.of("menu\t集計");
