@@ -538,6 +538,7 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark((l.label + "/" + op).c_str(),
                                          [body = body, &l](benchmark::State& s) { body(s, l); })
                 ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
                 ->Repetitions(kRepetitions)
                 ->ReportAggregatesOnly(true);
         }

@@ -1,11 +1,12 @@
 // Writes what the program's main window shows at its first paint, for the replica
 // (startup_replica.cpp) that builds the same window from plain Qt widgets:
 //
-//   bench_describe_window [--folder DIR] OUT
+//   bench_describe_window [--folder DIR] [--places FILE] OUT
 //
 // The window is built as src/main.cpp builds it, in the ledger folder DIR (the current
 // directory without --folder; its M_sys names the ledger loaded at start), shown, and
-// described at its first paint into OUT; its icon goes to OUT.png.
+// described at its first paint into OUT; its icon goes to OUT.png. With --places, where a
+// person clicks in it goes to FILE as well (e2e/Places.h), for bench/e2e.sh.
 //
 // OUT is UTF-8 text, one record a line, fields separated by tabs, every field escaped
 // (\\ \t \n \r: DescriptionText.h); lines starting with # are comments. Lists inside a
@@ -57,6 +58,7 @@
 #include <string>
 
 #include "DescriptionText.h"
+#include "e2e/Places.h"
 #include "ledger/LedgerState.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/Desktop.h"
@@ -224,8 +226,8 @@ class Describer {
 // Describes the window at its first paint, then ends the program.
 class AtFirstPaint : public QObject {
   public:
-    AtFirstPaint(MainWindow& watched, QString picturePath)
-        : window(watched), path(std::move(picturePath)) {}
+    AtFirstPaint(MainWindow& watched, QString picturePath, QString placesPath)
+        : window(watched), path(std::move(picturePath)), places(std::move(placesPath)) {}
 
     int result = 1;
 
@@ -258,11 +260,18 @@ class AtFirstPaint : public QObject {
         std::fprintf(out,
                      "# The main window at its first paint (bench/startup/describe_window.cpp)\n");
         Describer(out).window(window, hasIcon ? iconPath : QString());
-        return std::fclose(out) == 0;
+        if (std::fclose(out) != 0) return false;
+        if (!places.isEmpty() &&
+            !e2e::writePlaces(window, places, window.amountBoxes[1], window.saveButton)) {
+            std::fprintf(stderr, "describe_window: cannot write %s\n", qPrintable(places));
+            return false;
+        }
+        return true;
     }
 
     MainWindow& window;
     QString path;
+    QString places;
     bool seen = false;
 };
 
@@ -278,8 +287,14 @@ int main(int argc, char** argv) {
         folder = arguments.at(at + 1);
         arguments.remove(at, 2);
     }
+    QString places;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--places"));
+        at >= 0 && at + 1 < arguments.size()) {
+        places = QFileInfo(arguments.at(at + 1)).absoluteFilePath();
+        arguments.remove(at, 2);
+    }
     if (arguments.size() != 1) {
-        std::fprintf(stderr, "usage: bench_describe_window [--folder DIR] OUT\n");
+        std::fprintf(stderr, "usage: bench_describe_window [--folder DIR] [--places FILE] OUT\n");
         return 2;
     }
     const QString out = QFileInfo(arguments.first()).absoluteFilePath();
@@ -293,7 +308,7 @@ int main(int argc, char** argv) {
     window.keepRecoveryCopies();
     window.followDiskChanges();
     window.startUp();
-    AtFirstPaint probe(window, out);
+    AtFirstPaint probe(window, out, places);
     window.installEventFilter(&probe);
     window.show();
     QApplication::exec();

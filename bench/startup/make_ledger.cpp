@@ -1,13 +1,23 @@
 // Writes, in the current directory, a full-year ledger of ten categories with an entry in
 // every row of every day and a two-line memo on every day, and the startup file M_sys
-// that loads it at start.
+// that loads it at start. With --largest: the largest ledger the reader accepts instead
+// (bench_ledger_files.h), named bench-largest, with its own M_sys.
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench_ledger_files.h"
 #include "ledger/LedgerFiles.h"
 #include "ledger/LedgerState.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--largest") == 0) {
+        const auto largest = bench::largestLedger("bench-largest");
+        return ledger::saveLedgerFiles(*largest, bench::kCategories).ok &&
+                       ledger::writeStartupFile(1, "bench-largest").ok
+                   ? 0
+                   : 1;
+    }
     ledger::LedgerState m;
     ledger::fillDaysInMonth(m);
     m.ledgerName = "bench";
