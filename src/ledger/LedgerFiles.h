@@ -71,7 +71,7 @@ struct LedgerFileContents {
     std::string currencyUnit;
     std::array<uint8_t, kRows> favoriteCodes{};
     std::vector<std::string> categories;  // 1..kMaxCategories names, in list order
-    std::string importMemory;  // the import memory file's text; empty when there is none
+    std::string importMemory;             // the import memory file's text; empty when there is none
 };
 
 struct LedgerReadResult {
