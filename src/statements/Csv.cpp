@@ -1,5 +1,7 @@
 #include "statements/Csv.h"
 
+#include <algorithm>
+
 namespace statements {
 namespace {
 
@@ -27,6 +29,8 @@ bool splitCsv(std::string_view text, char separator, std::vector<CsvRecord>& rec
               int& badLine) {
     records.clear();
     badLine = 0;
+    // One record a line at most: the vector grows once.
+    records.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     const std::size_t n = text.size();
     std::size_t i = 0;
     int line = 1;
@@ -49,6 +53,8 @@ bool splitCsv(std::string_view text, char separator, std::vector<CsvRecord>& rec
         if (lineBreak()) continue;  // a blank line
         CsvRecord record;
         record.line = line;
+        // Records of a table mostly have as many fields as the one before.
+        if (!records.empty()) record.fields.reserve(records.back().fields.size());
         for (;;) {
             std::string field;
             if (text[i] == '"') {
@@ -131,7 +137,12 @@ bool isBlankRecord(const CsvRecord& record) {
 
 std::string escapeField(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
+    appendEscaped(out, text);
+    return out;
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+    out.reserve(out.size() + text.size());
     for (char c : text) {
         switch (c) {
             case '\\':
@@ -150,7 +161,6 @@ std::string escapeField(std::string_view text) {
                 out += c;
         }
     }
-    return out;
 }
 
 std::vector<std::string> splitTabLine(std::string_view line) {

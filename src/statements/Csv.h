@@ -34,6 +34,8 @@ bool isBlankRecord(const CsvRecord& record);
 // The stored lists (rules, mappings, fingerprints) are UTF-8 lines of tab-separated fields;
 // a field's backslash, tab, CR and LF are written \\, \t, \r and \n.
 std::string escapeField(std::string_view text);
+// The same, added to the end of out.
+void appendEscaped(std::string& out, std::string_view text);
 // The fields of one such line, unescaped.
 std::vector<std::string> splitTabLine(std::string_view line);
 

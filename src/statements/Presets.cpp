@@ -306,6 +306,7 @@ const Preset* findPreset(const std::vector<CsvRecord>& records, std::size_t& hea
 bool readTable(const std::vector<CsvRecord>& records, std::size_t first, const TableLayout& layout,
                std::vector<Transaction>& out, const Progress& progress) {
     const int needed = std::max({layout.date, layout.amount, layout.spending, layout.income});
+    if (first < records.size()) out.reserve(out.size() + records.size() - first);
     for (std::size_t i = first; i < records.size(); ++i) {
         if (progress && i % 4096 == 0 && !progress(i, records.size())) return false;
         const CsvRecord& record = records[i];
