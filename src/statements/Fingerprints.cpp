@@ -43,8 +43,9 @@ void assignFingerprints(Statement& statement) {
             t.fingerprint = escapeField(statement.layoutId) + "\tid\t" + escapeField(t.sourceId);
             continue;
         }
-        const auto [found, added] =
-            seen.try_emplace(identity(statement.layoutId, t.date, t.amount, t.description), 0);
+        const auto found =
+            seen.try_emplace(identity(statement.layoutId, t.date, t.amount, t.description), 0)
+                .first;
         const std::string& key = found->first;
         const std::string occurrence = std::to_string(++found->second);
         t.fingerprint.reserve(key.size() + 1 + occurrence.size());
