@@ -1,5 +1,7 @@
 #include "statements/Csv.h"
 
+#include <algorithm>
+
 namespace statements {
 namespace {
 
@@ -23,10 +25,29 @@ char detectSeparator(std::string_view text) {
     return tabs > commas ? '\t' : ',';
 }
 
+CsvRecord toRecord(const CsvRow& row) {
+    CsvRecord record;
+    record.line = row.line;
+    record.fields.assign(row.fields.begin(), row.fields.end());
+    return record;
+}
+
 bool splitCsv(std::string_view text, char separator, std::vector<CsvRecord>& records,
               int& badLine) {
+    CsvTable table;
+    const bool ok = splitCsv(text, separator, table, badLine);
     records.clear();
+    records.reserve(table.rows.size());
+    for (const CsvRow& row : table.rows) records.push_back(toRecord(row));
+    return ok;
+}
+
+bool splitCsv(std::string_view text, char separator, CsvTable& table, int& badLine) {
+    table.rows.clear();
+    table.copies.clear();
     badLine = 0;
+    // One record a line at most: the vector grows once.
+    table.rows.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     const std::size_t n = text.size();
     std::size_t i = 0;
     int line = 1;
@@ -47,11 +68,20 @@ bool splitCsv(std::string_view text, char separator, std::vector<CsvRecord>& rec
     };
     while (i < n) {
         if (lineBreak()) continue;  // a blank line
-        CsvRecord record;
-        record.line = line;
+        CsvRow row;
+        row.line = line;
+        // Records of a table mostly have as many fields as the one before.
+        if (!table.rows.empty()) row.fields.reserve(table.rows.back().fields.size());
         for (;;) {
-            std::string field;
-            if (text[i] == '"') {
+            // The field is a view of the text until it needs a copy of its own.
+            std::string_view field;
+            std::string* copy = nullptr;
+            auto own = [&]() -> std::string& {
+                if (!copy) copy = &table.copies.emplace_back(field);
+                return *copy;
+            };
+            const bool quoted = text[i] == '"';
+            if (quoted) {
                 const int quoteLine = line;
                 ++i;
                 for (;;) {
@@ -73,10 +103,14 @@ bool splitCsv(std::string_view text, char separator, std::vector<CsvRecord>& rec
                         else if (part[k] == '\r')
                             ++line;
                     }
-                    field += part;
+                    if (copy) {
+                        *copy += part;
+                    } else {
+                        field = part;
+                    }
                     i = quote + 1;
                     if (i < n && text[i] == '"') {
-                        field += '"';
+                        own() += '"';
                         ++i;
                         continue;
                     }
@@ -86,16 +120,21 @@ bool splitCsv(std::string_view text, char separator, std::vector<CsvRecord>& rec
             // Unquoted text, or what follows a closing quote.
             const std::size_t start = i;
             while (i < n && text[i] != separator && text[i] != '\r' && text[i] != '\n') ++i;
-            field += text.substr(start, i - start);
-            record.fields.push_back(std::move(field));
+            const std::string_view rest = text.substr(start, i - start);
+            if (!quoted) {
+                field = rest;
+            } else if (!rest.empty()) {
+                own() += rest;
+            }
+            row.fields.push_back(copy ? std::string_view(*copy) : field);
             if (i < n && text[i] == separator) {
                 ++i;
                 if (i < n) continue;
-                record.fields.emplace_back();  // a separator at the very end
+                row.fields.emplace_back();  // a separator at the very end
             }
             break;
         }
-        records.push_back(std::move(record));
+        table.rows.push_back(std::move(row));
         lineBreak();
     }
     return true;
@@ -131,7 +170,12 @@ bool isBlankRecord(const CsvRecord& record) {
 
 std::string escapeField(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
+    appendEscaped(out, text);
+    return out;
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+    out.reserve(out.size() + text.size());
     for (char c : text) {
         switch (c) {
             case '\\':
@@ -150,7 +194,6 @@ std::string escapeField(std::string_view text) {
                 out += c;
         }
     }
-    return out;
 }
 
 std::vector<std::string> splitTabLine(std::string_view line) {

@@ -1,7 +1,8 @@
 #include "statements/Dates.h"
 
 #include <cstdio>
-#include <vector>
+#include <string>
+#include <utility>
 
 namespace statements {
 namespace {
@@ -39,9 +40,24 @@ bool isSeparator(std::string_view text, std::size_t i, std::size_t& length) {
     return false;
 }
 
-// The numbers of the text, split at separators; false at anything else. Each number
-// keeps its count of digits.
-bool numbersOf(std::string_view text, std::vector<std::pair<int, int>>& numbers) {
+// A date's numbers, each with its count of digits: three at most.
+struct Numbers {
+    std::pair<int, int> items[3];
+    std::size_t count = 0;
+    bool empty() const { return count == 0; }
+    std::size_t size() const { return count; }
+    const std::pair<int, int>& operator[](std::size_t i) const { return items[i]; }
+    // False when there would be more than three: no date has them.
+    bool add(int value, int digits) {
+        if (count == 3) return false;
+        items[count++] = {value, digits};
+        return true;
+    }
+};
+
+// The numbers of the text, split at separators; false at anything else or at more than
+// three numbers.
+bool numbersOf(std::string_view text, Numbers& numbers) {
     std::size_t i = 0;
     while (i < text.size()) {
         if (isDigit(text[i])) {
@@ -51,11 +67,11 @@ bool numbersOf(std::string_view text, std::vector<std::pair<int, int>>& numbers)
                 value = value * 10 + (text[i] - '0');
                 ++i;
             }
-            numbers.emplace_back(value, digits);
+            if (!numbers.add(value, digits)) return false;
             continue;
         }
         if (text.substr(i).starts_with(kFirstYear) && numbers.empty()) {
-            numbers.emplace_back(1, 1);
+            numbers.add(1, 1);
             i += kFirstYear.size();
             continue;
         }
@@ -143,7 +159,7 @@ std::optional<Date> parseDate(std::string_view input, DateOrder order) {
         const int value = std::stoi(std::string(text));
         return withYear({value / 10000, 4}, value / 100 % 100, value % 100);
     }
-    std::vector<std::pair<int, int>> numbers;
+    Numbers numbers;
     if (!numbersOf(text, numbers)) return std::nullopt;
     // The kanji form and the eras always go year, month, day.
     const bool kanji = text.find("月") != std::string_view::npos;
@@ -171,6 +187,23 @@ std::optional<Date> parseDate(std::string_view input, DateOrder order) {
 }
 
 std::string formatDate(const Date& date) {
+    if (date.year >= 0 && date.month >= 0 && date.day >= 0) {
+        // What the printf below writes, without its cost: fingerprints hold one a line.
+        auto append = [](std::string& out, int value, std::size_t width) {
+            const std::string digits = std::to_string(value);
+            if (digits.size() < width) out.append(width - digits.size(), '0');
+            out += digits;
+        };
+        std::string out;
+        if (date.year != 0) {
+            append(out, date.year, 4);
+            out += '-';
+        }
+        append(out, date.month, 2);
+        out += '-';
+        append(out, date.day, 2);
+        return out;
+    }
     char text[32];
     if (date.year == 0) {
         std::snprintf(text, sizeof text, "%02d-%02d", date.month, date.day);

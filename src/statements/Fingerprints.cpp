@@ -22,7 +22,7 @@ std::string identity(std::string_view layoutId, const Date& date, long long amou
     out += '\t';
     out += std::to_string(amount);
     out += '\t';
-    out += escapeField(trimmed(description));
+    appendEscaped(out, trimmed(description));
     return out;
 }
 
@@ -43,11 +43,15 @@ void assignFingerprints(Statement& statement) {
             t.fingerprint = escapeField(statement.layoutId) + "\tid\t" + escapeField(t.sourceId);
             continue;
         }
-        std::string key = identity(statement.layoutId, t.date, t.amount, t.description);
-        const int occurrence = ++seen[key];
-        key += '\t';
-        key += std::to_string(occurrence);
-        t.fingerprint = std::move(key);
+        const auto found =
+            seen.try_emplace(identity(statement.layoutId, t.date, t.amount, t.description), 0)
+                .first;
+        const std::string& key = found->first;
+        const std::string occurrence = std::to_string(++found->second);
+        t.fingerprint.reserve(key.size() + 1 + occurrence.size());
+        t.fingerprint = key;
+        t.fingerprint += '\t';
+        t.fingerprint += occurrence;
     }
 }
 

@@ -165,18 +165,18 @@ bool resolve(const Preset& preset, const CsvRecord& header, TableLayout& layout)
 // ---------------------------------------------------------------------------
 // Reading the records
 
-std::string_view cell(const CsvRecord& record, int column) {
+std::string_view cell(const CsvRow& record, int column) {
     if (column < 0 || static_cast<std::size_t>(column) >= record.fields.size()) return {};
     return trimmed(record.fields[static_cast<std::size_t>(column)]);
 }
 
-std::string textCell(const CsvRecord& record, int column, bool guarded) {
+std::string textCell(const CsvRow& record, int column, bool guarded) {
     std::string_view text = cell(record, column);
     if (guarded && text.starts_with('\'')) text.remove_prefix(1);
     return std::string(text);
 }
 
-bool ruleMatches(const TableLayout::Rule& rule, const CsvRecord& record) {
+bool ruleMatches(const TableLayout::Rule& rule, const CsvRow& record) {
     const std::string text = halfWidth(cell(record, rule.column));
     const std::string wanted = halfWidth(rule.text);
     return rule.match == CellMatch::Equals ? text == wanted
@@ -203,7 +203,7 @@ bool readAmount(std::string_view text, Transaction& t, long long& yen) {
 
 // The spending amount and whether it came from an income column. False when the record
 // holds no transaction (skipped) or an unreadable one (t says so).
-bool readSpending(const CsvRecord& record, const TableLayout& layout, Transaction& t, bool& income,
+bool readSpending(const CsvRow& record, const TableLayout& layout, Transaction& t, bool& income,
                   bool& skip) {
     income = false;
     skip = false;
@@ -251,7 +251,7 @@ bool readSpending(const CsvRecord& record, const TableLayout& layout, Transactio
     return true;
 }
 
-std::string description(const CsvRecord& record, const TableLayout& layout) {
+std::string description(const CsvRow& record, const TableLayout& layout) {
     std::string text = textCell(record, layout.description, layout.guardedText);
     const std::string second = textCell(record, layout.description2, layout.guardedText);
     if (!second.empty() && second != text) {
@@ -303,12 +303,13 @@ const Preset* findPreset(const std::vector<CsvRecord>& records, std::size_t& hea
     return nullptr;
 }
 
-bool readTable(const std::vector<CsvRecord>& records, std::size_t first, const TableLayout& layout,
+bool readTable(const std::vector<CsvRow>& records, std::size_t first, const TableLayout& layout,
                std::vector<Transaction>& out, const Progress& progress) {
     const int needed = std::max({layout.date, layout.amount, layout.spending, layout.income});
+    if (first < records.size()) out.reserve(out.size() + records.size() - first);
     for (std::size_t i = first; i < records.size(); ++i) {
         if (progress && i % 4096 == 0 && !progress(i, records.size())) return false;
-        const CsvRecord& record = records[i];
+        const CsvRow& record = records[i];
         const std::string_view dateText = cell(record, layout.date);
         if (dateText.empty()) continue;  // a blank line, a total, a note
         Transaction t;

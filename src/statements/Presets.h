@@ -109,7 +109,7 @@ const Preset* findPreset(const std::vector<CsvRecord>& records, std::size_t& hea
 // date (a blank, a total or a note) is skipped, and so is one without an amount where the
 // layout says so; a record whose date or amount does not read is kept as unreadable with
 // the reason. False when the progress stops it.
-bool readTable(const std::vector<CsvRecord>& records, std::size_t first, const TableLayout& layout,
+bool readTable(const std::vector<CsvRow>& records, std::size_t first, const TableLayout& layout,
                std::vector<Transaction>& out, const Progress& progress = {});
 
 }  // namespace statements

@@ -38,14 +38,18 @@ std::vector<std::string_view> levels(const Transaction& t) {
     return out;
 }
 
+// The rule against a description already folded.
+bool matchesFolded(const DescriptionRule& rule, std::string_view target) {
+    const std::string text = folded(rule.text);
+    if (text.empty()) return false;
+    return rule.match == TextMatch::StartsWith ? target.starts_with(text)
+                                               : target.find(text) != std::string_view::npos;
+}
+
 }  // namespace
 
 bool ruleMatches(const DescriptionRule& rule, std::string_view description) {
-    const std::string text = folded(rule.text);
-    if (text.empty()) return false;
-    const std::string target = folded(description);
-    return rule.match == TextMatch::StartsWith ? target.starts_with(text)
-                                               : target.find(text) != std::string::npos;
+    return matchesFolded(rule, folded(description));
 }
 
 CategoryChoice chooseCategory(const Transaction& t, const std::vector<std::string>& categories,
@@ -60,8 +64,10 @@ CategoryChoice chooseCategory(const Transaction& t, const std::vector<std::strin
                 return {n, CategorySource::RememberedTable};
         }
     }
+    if (rules.descriptions.empty()) return {};
+    const std::string description = folded(t.description);
     for (const DescriptionRule& rule : rules.descriptions) {
-        if (!ruleMatches(rule, t.description)) continue;
+        if (!matchesFolded(rule, description)) continue;
         if (const int n = categoryNumber(categories, rule.ledgerCategory))
             return {n, CategorySource::DescriptionRule};
     }

@@ -16,6 +16,8 @@ namespace statements {
 namespace {
 
 constexpr std::size_t kFirstRecordsShown = 20;
+// The shape key looks at the first 50 records, a preset's header at the first 11.
+constexpr std::size_t kHeadRecords = 50;
 constexpr std::size_t kReadChunk = std::size_t{1} << 20;
 
 void fail(Statement& s, int line, std::string_view reason) {
@@ -27,16 +29,21 @@ void fail(Statement& s, int line, std::string_view reason) {
 // A file of comma- or tab-separated records: a given mapping, a preset, a remembered
 // mapping, or else the columns have to be chosen.
 void readTableFile(std::string_view text, const ReadOptions& options, Statement& s) {
-    std::vector<CsvRecord> records;
+    CsvTable table;
     int badLine = 0;
-    if (!splitCsv(text, detectSeparator(text), records, badLine)) {
+    if (!splitCsv(text, detectSeparator(text), table, badLine)) {
         fail(s, badLine, words::kOpenQuote);
         return;
     }
-    if (records.empty()) {
+    if (table.rows.empty()) {
         fail(s, 0, words::kEmptyFile);
         return;
     }
+    // The head of the file with fields of their own: the shape key, the presets' header
+    // lines and the records shown for choosing columns are all among them.
+    std::vector<CsvRecord> records;
+    for (std::size_t i = 0; i < table.rows.size() && i < kHeadRecords; ++i)
+        records.push_back(toRecord(table.rows[i]));
     s.shapeKey = shapeKey(records);
     s.firstRecords.assign(records.begin(),
                           records.begin() + std::min(records.size(), kFirstRecordsShown));
@@ -67,7 +74,7 @@ void readTableFile(std::string_view text, const ReadOptions& options, Statement&
     }
     s.layoutId = layout.id;
     s.layoutName = layout.name;
-    if (!readTable(records, first, layout, s.transactions, options.progress)) {
+    if (!readTable(table.rows, first, layout, s.transactions, options.progress)) {
         s.transactions.clear();
         fail(s, 0, words::kCancelled);
         return;
