@@ -25,13 +25,7 @@ double yearTotal(const YearTables& year) {
 namespace {
 
 DayEntries dayEntries(const YearTables& year, int month, int day) {
-    DayEntries entries;
-    for (int row = 1; row <= kMaxRows; ++row) {
-        entries.codes[row] = year.itemCodes[month][day][row];
-        entries.amounts[row] = year.itemAmounts[month][day][row];
-    }
-    entries.memo = year.dayMemos[month][day];
-    return entries;
+    return ledger::dayEntries(year.itemCodes, year.itemAmounts, year.dayMemos, month, day);
 }
 
 }  // namespace

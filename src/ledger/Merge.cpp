@@ -168,13 +168,14 @@ LedgerFileContents ledgerContents(const LedgerState& m,
     return year;
 }
 
-DayEntries dayEntries(const LedgerFileContents& year, int month, int day) {
+DayEntries dayEntries(const DayTable<uint8_t>& codes, const DayTable<float>& amounts,
+                      const MemoTable& memos, int month, int day) {
     DayEntries entries;
     for (int row = 1; row <= kMaxRows; ++row) {
-        entries.codes[row] = year.itemCodes[month][day][row];
-        entries.amounts[row] = year.itemAmounts[month][day][row];
+        entries.codes[row] = codes[month][day][row];
+        entries.amounts[row] = amounts[month][day][row];
     }
-    entries.memo = year.dayMemos[month][day];
+    entries.memo = memos[month][day];
     return entries;
 }
 

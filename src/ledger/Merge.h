@@ -52,7 +52,11 @@ struct DayEntries {
     std::string memo;
 };
 
-DayEntries dayEntries(const LedgerFileContents& year, int month, int day);
+DayEntries dayEntries(const DayTable<uint8_t>& codes, const DayTable<float>& amounts,
+                      const MemoTable& memos, int month, int day);
+inline DayEntries dayEntries(const LedgerFileContents& year, int month, int day) {
+    return dayEntries(year.itemCodes, year.itemAmounts, year.dayMemos, month, day);
+}
 // True when the two days are the same in the sense above.
 bool sameDay(const DayEntries& a, const DayEntries& b);
 // True when no row holds an amount and the memo is empty.

@@ -98,26 +98,8 @@ void readOne(const std::map<std::string, std::string>& fields, int line, const s
         return;
     }
     t.date = *date;
-    std::string reason;
-    const auto amount = parseYen(field("TRNAMT"), &reason);
-    if (!amount) {
-        t.state = RowState::Unreadable;
-        t.reason = reason;
-        statement.transactions.push_back(std::move(t));
-        return;
-    }
-    t.amount = -*amount;
-    Exclusion exclusion = Exclusion::None;
-    if (upper(field("TRNTYPE")) == "XFER") {
-        exclusion = Exclusion::Transfer;
-    } else if (t.amount < 0) {
-        exclusion = Exclusion::Refund;
-    }
-    if (exclusion != Exclusion::None) {
-        t.state = RowState::NotSpending;
-        t.reason = exclusionReason(exclusion);
-    }
-    statement.transactions.push_back(std::move(t));
+    addSignedTransaction(std::move(t), field("TRNAMT"), upper(field("TRNTYPE")) == "XFER",
+                         statement);
 }
 
 }  // namespace

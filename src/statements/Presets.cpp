@@ -285,6 +285,27 @@ std::string_view exclusionReason(Exclusion exclusion) {
     return "";
 }
 
+void addSignedTransaction(Transaction t, std::string_view amountText, bool transfer,
+                          Statement& statement) {
+    std::string reason;
+    const auto amount = parseYen(amountText, &reason);
+    if (!amount) {
+        t.state = RowState::Unreadable;
+        t.reason = reason;
+        statement.transactions.push_back(std::move(t));
+        return;
+    }
+    t.amount = -*amount;
+    const Exclusion exclusion = transfer       ? Exclusion::Transfer
+                                : t.amount < 0 ? Exclusion::Refund
+                                               : Exclusion::None;
+    if (exclusion != Exclusion::None) {
+        t.state = RowState::NotSpending;
+        t.reason = exclusionReason(exclusion);
+    }
+    statement.transactions.push_back(std::move(t));
+}
+
 std::span<const Preset> presets() { return kPresets; }
 
 const Preset* findPreset(const std::vector<CsvRecord>& records, std::size_t& headerIndex,

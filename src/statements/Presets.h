@@ -38,6 +38,12 @@ enum class Exclusion {
 // The reason the preview shows (words::kIncome ...); empty for None.
 std::string_view exclusionReason(Exclusion exclusion);
 
+// Adds a dated transaction whose amount is signed as OFX and QIF write it (a payment
+// negative): the amount read from its text, spending positive; unreadable with the reason
+// when it does not read; a transfer, or a refund (a positive amount), is not spending.
+void addSignedTransaction(Transaction t, std::string_view amountText, bool transfer,
+                          Statement& statement);
+
 enum class CellMatch {
     Equals,
     Contains,

@@ -57,23 +57,7 @@ void readRecord(const Record& r, Statement& statement) {
         return;
     }
     t.date = *date;
-    std::string reason;
-    const auto amount = parseYen(r.amount, &reason);
-    if (!amount) {
-        t.state = RowState::Unreadable;
-        t.reason = reason;
-        statement.transactions.push_back(std::move(t));
-        return;
-    }
-    t.amount = -*amount;
-    const Exclusion exclusion = transfer       ? Exclusion::Transfer
-                                : t.amount < 0 ? Exclusion::Refund
-                                               : Exclusion::None;
-    if (exclusion != Exclusion::None) {
-        t.state = RowState::NotSpending;
-        t.reason = exclusionReason(exclusion);
-    }
-    statement.transactions.push_back(std::move(t));
+    addSignedTransaction(std::move(t), r.amount, transfer, statement);
 }
 
 }  // namespace

@@ -610,7 +610,7 @@ void TestSettingsDialog::typedComboText_isNoPick() {
     auto* combo2 = dialogControl<QComboBox>(d, "Combo2");
     retype(combo1->lineEdit(), QStringLiteral("月"));
     takeShown();
-    press(combo1->lineEdit(), Qt::Key_Return);  // 更新＆ＯＫ, refused: the ledger has no name
+    press(combo1, Qt::Key_Return);  // 更新＆ＯＫ, refused: the ledger has no name
     QCOMPARE(shownTexts(), QStringList{QStringLiteral("ファイル名を入れて下さい")});
     retype(combo2->lineEdit(), QStringLiteral("光熱費"));
     dialogControl<QLineEdit>(d, "Text4")->setFocus();  // typing ends with the focus leaving
